@@ -1,0 +1,68 @@
+#include "driver/discovery.hpp"
+
+#include <cmath>
+
+#include "textio/endings.hpp"
+#include "textio/fields_in.hpp"
+#include "textio/fields_out.hpp"
+#include "textio/fixed_text.hpp"
+#include "textio/units.hpp"
+
+namespace driver {
+
+namespace {
+
+constexpr std::size_t line_width = 80;
+
+// Opens a text file of the run on `unit`; a failure ends the run with stop 999.
+platform::Handle open_text(const std::string& fichier) {
+    std::string error;
+    const platform::Handle h = platform::open_read(textio::trim_right(fichier), error);
+    if (h == platform::invalid_handle) {
+        textio::console_err().line(textio::ListLine().text("Erreur d'ouverture du fichier ").text(fichier).str());
+        textio::stop_numeric(999);
+    }
+    return h;
+}
+
+}  // namespace
+
+void find_results_file(Request& req) {
+    const std::string name = textio::trim_right(req.fichier);
+    textio::InUnit index(10, name, open_text(req.fichier), true);
+    const bool concentrations = req.letter() == 'C';
+    const char* upper = concentrations ? "CCT" : "BIN";
+    const char* lower = concentrations ? "cct" : "bin";
+
+    std::string raw;
+    while (index.next_line(raw)) {
+        const std::string line = textio::read_a(raw, line_width);
+        const std::string head = line.substr(0, 3);
+        if (head != upper && head != lower) continue;
+        // The name runs from column 5 to the last non-blank character.
+        const std::string body = textio::trim_right(line);
+        req.ficres = textio::fixed(body.size() > 4 ? std::string_view(body).substr(4) : std::string_view(), 32);
+    }
+    index.close();
+}
+
+void bound_by_last_date(Request& req) {
+    req.fichier = textio::fixed("Rivo_fin.ini", 32);
+    textio::InUnit state(12, textio::trim_right(req.fichier), open_text(req.fichier), true);
+    (void)state.read_a(line_width);
+    std::string line;
+    do {
+        line = state.read_a(line_width);
+    } while (line.compare(0, 19, "$ date en minutes :") != 0);
+    state.close();
+
+    float minutes = 0.0f;
+    if (auto reason = textio::read_f10_field(std::string_view(line).substr(20, 10), minutes)) {
+        // The field is read from memory: no unit is connected to it.
+        textio::io_failure(*reason, -1, std::nullopt);
+    }
+    const double last = static_cast<double>(minutes) * 60.0;
+    if (req.temps > last || std::isnan(req.temps)) req.temps = static_cast<float>(last);
+}
+
+}  // namespace driver

@@ -1,0 +1,104 @@
+#include "driver/section.hpp"
+
+#include <cmath>
+
+#include "driver/discovery.hpp"
+#include "results/extraction.hpp"
+#include "textio/endings.hpp"
+#include "textio/fields_out.hpp"
+#include "textio/fixed_text.hpp"
+
+namespace driver {
+
+namespace {
+
+// Column title of the variable letter, after the lead text of a time series
+// or of a profile; none for a letter without a title.
+const char* column_title(char letter, bool profile) {
+    switch (letter) {
+        case 'Z': return profile ? "      Cotes   " : "   Cotes   ";
+        case 'Q': return "   Debits   ";
+        case 'V': return "  Vitesses   ";
+        case 'C': return profile ? "  Concentrations " : " Concentrations ";
+        case 'U': return profile ? "  V mineur " : " V mineur ";
+        case 'W': return profile ? "  V moyen " : " V moyen ";
+        case 'M': return profile ? "  Q moyen " : " Q moyen ";
+        default: return nullptr;
+    }
+}
+
+void write_title(const Request& req, textio::OutUnit& lout, bool profile) {
+    if (const char* title = column_title(req.letter(), profile)) {
+        lout.line(std::string(profile ? "*   Pk   " : "*  Date   ") + title);
+    }
+}
+
+void progress_line(const Request& req) {
+    textio::console_out().line(textio::ListLine()
+                                   .text("lecture de ")
+                                   .text(textio::trim_right(req.ficres))
+                                   .text(" pour une ")
+                                   .text(req.type_courbe)
+                                   .str());
+}
+
+}  // namespace
+
+void check_reach(const Request& req, const results::data_rododori& net) {
+    const bool asked = req.kind() == 'T' || req.kind() == 'X';
+    if (req.ib > net.ibmax || (asked && req.ib < 1)) {
+        textio::console_out().line(" Erreur : le bief " + textio::fmt_i(req.ib, 3) + " n'existe pas");
+        textio::stop_text(" Erreur de donn\xE9"
+                          "es");
+    }
+}
+
+std::unique_ptr<textio::OutUnit> open_output_table(const Request& req) {
+    const std::string name = textio::trim_right(req.ficout);
+    std::string error;
+    const platform::Handle h = platform::open_update(name, error);
+    if (h == platform::invalid_handle) {
+        textio::io_failure("Cannot open file '" + name + "': " + error, req.lout, std::nullopt);
+    }
+    return std::make_unique<textio::OutUnit>(req.lout, name, h, true, true);
+}
+
+std::int32_t nearest_section(const Request& req, const results::data_rododori& net) {
+    const std::int32_t r = net.ibu[req.ib];
+    const std::int32_t first = net.is1[r];
+    const std::int32_t last = net.is2[r];
+    std::int32_t is = 0;
+    double running_min = static_cast<double>(1.0e30f);
+    for (std::int32_t ns = first; ns <= last; ++ns) {
+        const double d = std::fabs(static_cast<double>(net.xl[ns]) - static_cast<double>(req.pk));
+        if (d < running_min) {
+            running_min = d;
+            is = ns - first + 1;
+        }
+    }
+    if (is == 0) textio::stop_text(" Erreur : Pk non trouve !!!");
+    return is + first - 1;
+}
+
+void time_series(const Request& req, const results::data_rododori& net, results::RecordReader& lu,
+                 textio::OutUnit& lout) {
+    const std::int32_t js = nearest_section(req, net);
+    lout.line("* numero du bief: " + textio::fmt_i(req.ib, 3) + " Pk : " + textio::fmt_f(req.pk, 9, 2));
+    write_title(req, lout, false);
+    progress_line(req);
+    results::lecfdt(lu, lout, req.type_courbe, js, req.tmin, req.tmax, net);
+}
+
+void profile(Request& req, const results::data_rododori& net, results::RecordReader& lu, textio::OutUnit& lout) {
+    const std::int32_t r = net.ibu[req.ib];
+    const std::int32_t isa = net.is1[r];
+    const std::int32_t isb = net.is2[r];
+    bound_by_last_date(req);
+    const float hours = req.temps / 3600.0f;
+    lout.line("* numero du bief : " + textio::fmt_i(req.ib, 3) + "   date (heures): " + textio::fmt_f(hours, 11, 4));
+    write_title(req, lout, true);
+    progress_line(req);
+    results::lecfdx(lu, lout, req.type_courbe, isa, isb, req.temps, net);
+}
+
+}  // namespace driver

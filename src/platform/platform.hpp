@@ -1,0 +1,63 @@
+// The thin layer between the tool and the operating system: files, standard
+// streams, the floating-point status and the end of the process. Nothing else
+// in the tool includes an operating-system header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+using Handle = std::intptr_t;
+inline constexpr Handle invalid_handle = -1;
+
+Handle std_in();
+Handle std_out();
+Handle std_err();
+
+// Opens an existing file for reading. On failure returns invalid_handle and
+// sets `error` to the system's text.
+Handle open_read(const std::string& name, std::string& error);
+
+// Opens a file for writing from its start, creating it when missing; an
+// existing file is not emptied (see truncate).
+Handle open_update(const std::string& name, std::string& error);
+
+// Size in bytes of an open file, or -1 when it has none (a pipe, a device).
+std::int64_t file_size(Handle h);
+
+// Reads up to n bytes at the given offset without moving any shared position.
+// Returns the number of bytes read (0 at the end of the file), or -1 with `error` set.
+std::int64_t read_at(Handle h, void* buf, std::size_t n, std::int64_t offset, std::string& error);
+
+// Reads up to n bytes from the current position (standard input, text files).
+std::int64_t read_next(Handle h, void* buf, std::size_t n, std::string& error);
+
+// Writes all n bytes; false with `error` set on failure.
+bool write_all(Handle h, const void* data, std::size_t n, std::string& error);
+
+// Cuts a file to zero length. Devices and pipes, which cannot be cut, are left as they are.
+void truncate_empty(Handle h);
+
+// Tells the system that the file will be read forward, so that it reads ahead.
+void advise_sequential(Handle h);
+
+// Closes the file; false with `error` set when the close reports a failure.
+bool close(Handle h, std::string& error);
+
+// The sticky floating-point flags raised so far in the run.
+struct FpFlags {
+    bool invalid = false;
+    bool divide_by_zero = false;
+    bool overflow = false;
+    bool underflow = false;
+    bool denormal = false;  // denormal operand, where the processor records it
+};
+FpFlags fp_raised();
+void fp_clear();
+
+// Ends the process with the whole exit status.
+[[noreturn]] void exit_process(int status);
+
+}  // namespace platform

@@ -1,0 +1,208 @@
+#include "results/record_reader.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "textio/endings.hpp"
+
+namespace results {
+
+namespace {
+
+constexpr std::int64_t window_capacity = 1 << 16;
+// Records up to this size are read through the window in large chunks: their
+// bytes are close together, so reading on is cheaper than stepping over.
+constexpr std::int64_t small_record = 1 << 14;
+constexpr std::int64_t short_refill = 512;
+
+std::int32_t decode_i32(const unsigned char* b) {
+    const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                            static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+    return static_cast<std::int32_t>(u);
+}
+
+}  // namespace
+
+RecordReader::RecordReader(platform::Handle h, int unit, std::string name)
+    : handle_(h), unit_(unit), name_(std::move(name)), window_(window_capacity) {
+    size_ = platform::file_size(h);
+    platform::advise_sequential(h);
+}
+
+RecordReader::~RecordReader() { close(); }
+
+void RecordReader::close() {
+    if (handle_ != platform::invalid_handle) {
+        std::string ignored;
+        platform::close(handle_, ignored);
+        handle_ = platform::invalid_handle;
+    }
+}
+
+void RecordReader::fail(const char* reason, where_t where) { textio::io_failure(reason, unit_, name_, where); }
+
+std::int64_t RecordReader::fetch(void* dst, std::int64_t n, std::int64_t off, where_t where) {
+    auto* out = static_cast<char*>(dst);
+    std::int64_t done = 0;
+    while (done < n) {
+        const std::int64_t at = off + done;
+        if (at >= window_off_ && at < window_off_ + window_len_) {
+            const std::int64_t k = std::min(n - done, window_off_ + window_len_ - at);
+            std::memcpy(out + done, window_.data() + (at - window_off_), static_cast<std::size_t>(k));
+            done += k;
+            continue;
+        }
+        std::string error;
+        const std::int64_t want = n - done;
+        if (want >= short_refill) {
+            // A long run goes straight to its destination.
+            const std::int64_t got = platform::read_at(handle_, out + done, static_cast<std::size_t>(want), at, error);
+            if (got < 0) textio::io_failure(error, unit_, name_, where);
+            return done + got;
+        }
+        const std::int64_t refill = last_span_ > 0 && last_span_ <= small_record ? window_capacity : short_refill;
+        const std::int64_t got = platform::read_at(handle_, window_.data(), static_cast<std::size_t>(refill), at, error);
+        if (got < 0) textio::io_failure(error, unit_, name_, where);
+        window_off_ = at;
+        window_len_ = got;
+        if (got == 0) return done;
+    }
+    return done;
+}
+
+int RecordReader::read_marker(std::int32_t& marker, where_t where) {
+    unsigned char b[4];
+    const std::int64_t got = fetch(b, 4, pos_, where);
+    if (got == 4) marker = decode_i32(b);
+    return static_cast<int>(got);
+}
+
+void RecordReader::start_piece(std::int32_t marker) {
+    pos_ += 4;
+    if (marker < 0) {
+        piece_left_ = -static_cast<std::int64_t>(marker);
+        last_piece_ = false;
+    } else {
+        piece_left_ = marker;
+        last_piece_ = true;
+    }
+}
+
+bool RecordReader::next_record(where_t where) {
+    if (in_record_) end_record(where);
+    std::int32_t marker = 0;
+    const int got = read_marker(marker, where);
+    if (got == 0) return false;
+    if (got < 4) fail(reason_corrupt, where);
+    record_start_ = pos_;
+    start_piece(marker);
+    in_record_ = true;
+    return true;
+}
+
+void RecordReader::require_record(where_t where) {
+    if (!next_record(where)) textio::io_failure("End of file", unit_, name_, where);
+}
+
+void RecordReader::take(void* dst, std::int64_t n, where_t where) {
+    auto* out = static_cast<char*>(dst);
+    while (n > 0) {
+        if (piece_left_ == 0) {
+            if (last_piece_) {
+                end_record(where);
+                fail(reason_past_end, where);
+            }
+            pos_ += 4;  // trailing marker of the piece, never looked at
+            std::int32_t marker = 0;
+            const int got = read_marker(marker, where);
+            if (got == 0) fail(reason_structure, where);
+            if (got < 4) fail(reason_corrupt, where);
+            start_piece(marker);
+            continue;
+        }
+        const std::int64_t k = std::min(n, piece_left_);
+        if (out != nullptr) {
+            if (fetch(out, k, pos_, where) < k) fail(reason_structure, where);
+            out += k;
+        } else if (size_ >= 0) {
+            if (pos_ + k > size_) fail(reason_structure, where);
+        } else {
+            // The size of the file is unknown: the bytes must be read to be checked.
+            char scratch[4096];
+            for (std::int64_t at = 0; at < k; at += static_cast<std::int64_t>(sizeof scratch)) {
+                const std::int64_t m = std::min<std::int64_t>(k - at, sizeof scratch);
+                if (fetch(scratch, m, pos_ + at, where) < m) fail(reason_structure, where);
+            }
+        }
+        pos_ += k;
+        piece_left_ -= k;
+        n -= k;
+    }
+}
+
+std::int32_t RecordReader::int32(where_t where) {
+    unsigned char b[4];
+    take(b, 4, where);
+    return decode_i32(b);
+}
+
+float RecordReader::real4(where_t where) {
+    const std::int32_t bits = int32(where);
+    float v;
+    std::memcpy(&v, &bits, 4);
+    return v;
+}
+
+double RecordReader::real8(where_t where) {
+    unsigned char b[8];
+    take(b, 8, where);
+    std::uint64_t u = 0;
+    for (int i = 7; i >= 0; --i) u = u << 8 | b[i];
+    double v;
+    std::memcpy(&v, &u, 8);
+    return v;
+}
+
+std::uint8_t RecordReader::letter(where_t where) {
+    unsigned char b;
+    take(&b, 1, where);
+    return b;
+}
+
+void RecordReader::real4_run(float* dst, std::int64_t n, where_t where) {
+    if (n <= 0) return;
+    take(dst, 4 * n, where);
+    if constexpr (std::endian::native != std::endian::little) {
+        for (std::int64_t i = 0; i < n; ++i) {
+            unsigned char b[4];
+            std::memcpy(b, dst + i, 4);
+            const std::int32_t bits = decode_i32(b);
+            std::memcpy(dst + i, &bits, 4);
+        }
+    }
+}
+
+void RecordReader::skip(std::int64_t n, where_t where) {
+    if (n > 0) take(nullptr, n, where);
+}
+
+void RecordReader::end_record(where_t where) {
+    if (!in_record_) return;
+    in_record_ = false;
+    pos_ += piece_left_ + 4;  // rest of the piece and its trailing marker
+    piece_left_ = 0;
+    while (!last_piece_) {
+        std::int32_t marker = 0;
+        const int got = read_marker(marker, where);
+        if (got == 0) break;  // the file ends here: the next read meets its end
+        if (got < 4) fail(reason_corrupt, where);
+        start_piece(marker);
+        pos_ += piece_left_ + 4;
+        piece_left_ = 0;
+    }
+    last_piece_ = true;
+    last_span_ = pos_ - record_start_ + 4;
+}
+
+}  // namespace results

@@ -1,0 +1,47 @@
+// The endings of the process. Code that meets a failure writes its own
+// message, then calls one of the stop functions below, which throw an Ending.
+// main() catches it, and finish() writes the floating-point note and the stop
+// line, or the failure report, flushes every open unit and gives the exit status.
+#pragma once
+
+#include <optional>
+#include <source_location>
+#include <string>
+
+namespace textio {
+
+struct Ending {
+    enum class Kind { plain, numeric, text, io_failure };
+    Kind kind = Kind::plain;
+    int code = 0;                     // numeric stop; exit status of a plain stop
+    std::string text;                 // text stop: the bytes after "STOP "
+    std::string reason;               // failure report: the reason line
+    int unit = 0;                     // failure report: unit of the failing operation
+    std::optional<std::string> file;  // failure report: file connected to the unit
+    std::source_location where;       // failure report: the failing statement
+};
+
+// Exit status of a text stop: a text stop reports a failure, never a success.
+inline constexpr int text_stop_status = 1;
+
+// Numeric stop codes of the refusals that guard the fixed tables.
+inline constexpr int stop_header_refused = 20;      // results file header cannot be held
+inline constexpr int stop_record_too_long = 21;     // time record with more than 15001 values
+inline constexpr int stop_record_too_short = 22;    // time record without a value the request needs
+
+[[noreturn]] void stop_plain();
+// A plain stop (no stop line) that reports a failure with exit status 1.
+[[noreturn]] void stop_plain_failure();
+[[noreturn]] void stop_numeric(int code);
+[[noreturn]] void stop_text(std::string text);
+[[noreturn]] void io_failure(std::string reason, int unit, std::optional<std::string> file,
+                             std::source_location where = std::source_location::current());
+
+// Writes what the ending prints on standard error (after flushing every open
+// output unit) and returns the exit status of the process.
+int finish(const Ending& ending);
+
+// The note on the floating-point flags raised during the run ("" when none).
+std::string fp_note();
+
+}  // namespace textio
