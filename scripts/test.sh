@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a normal build, then a sanitized one.
+# Builds and runs every test: a normal build, then one under AddressSanitizer
+# and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
