@@ -58,7 +58,7 @@ struct Reach {
 // Reaches in their stored order. The user numbers them 1 (main river upstream),
 // 2 (tributary, Pk decreasing downstream), 3 (main river downstream).
 const Reach stored[] = {
-    {80, 3000.0f, -50.0f, 212.0f, 0.03f, 25.0f, 15.0f, 2.0f},    // position 1: the tributary
+    {80, 3000.0f, -30.0f, 212.0f, 0.03f, 25.0f, 15.0f, 2.0f},    // position 1: the tributary
     {120, 0.0f, 100.0f, 220.0f, 0.05f, 40.0f, 60.0f, 0.0f},      // position 2: main river upstream
     {100, 12000.0f, 100.0f, 214.0f, 0.04f, 55.0f, 75.0f, 6.0f},  // position 3: main river downstream
 };

@@ -25,7 +25,7 @@ std::string trimmed(const std::string& field) {
 
 }  // namespace
 
-std::unique_ptr<RecordReader> lececr(int unit, const std::string& ficres, data_rododori& net) {
+std::unique_ptr<RecordReader> lececr(int unit, const std::string& ficres, data_rododori& net, bool report) {
     const std::string name = trimmed(ficres);
     std::string error;
     const platform::Handle h = platform::open_read(name, error);
@@ -92,12 +92,12 @@ std::unique_ptr<RecordReader> lececr(int unit, const std::string& ficres, data_r
     net.zmin = r.real4();
     r.end_record();
 
-    textio::console_out().line(textio::ListLine().integer(net.ibmax).integer(net.ismax).integer(net.kbl).str());
+    if (report) textio::console_out().line(textio::ListLine().integer(net.ibmax).integer(net.ismax).integer(net.kbl).str());
 
     std::vector<float> geometry;
     for (std::int64_t ks = 1; ks <= net.ismax; ks += block) {
         const std::int64_t s1 = last_of(ks);
-        textio::console_out().line(textio::ListLine().integer(ks).integer(s1).str());
+        if (report) textio::console_out().line(textio::ListLine().integer(ks).integer(s1).str());
         geometry.resize(static_cast<std::size_t>(3 * (s1 - ks + 1)));
         r.require_record();
         r.real4_run(geometry.data(), static_cast<std::int64_t>(geometry.size()));
@@ -116,7 +116,7 @@ std::unique_ptr<RecordReader> lececr(int unit, const std::string& ficres, data_r
         r.end_record();
     }
 
-    textio::console_out().line(textio::ListLine().text("fin de la lecture de l'entete de ").text(ficres).str());
+    if (report) textio::console_out().line(textio::ListLine().text("fin de la lecture de l'entete de ").text(ficres).str());
     return file;
 }
 

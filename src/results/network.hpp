@@ -35,7 +35,8 @@ struct data_rododori {
 
 // Opens the results file `ficres` (a 32-character field) on `unit`, loads its
 // header into `net`, writes the header report lines on standard output and
-// returns the reader, positioned on the first time record.
-std::unique_ptr<RecordReader> lececr(int unit, const std::string& ficres, data_rododori& net);
+// returns the reader, positioned on the first time record. Without `report`
+// the header report lines are not written.
+std::unique_ptr<RecordReader> lececr(int unit, const std::string& ficres, data_rododori& net, bool report = true);
 
 }  // namespace results

@@ -16,6 +16,12 @@ void stop_plain_failure() {
     throw e;
 }
 
+void stop_usage() {
+    Ending e;
+    e.code = 2;
+    throw e;
+}
+
 void stop_numeric(int code) {
     Ending e;
     e.kind = Ending::Kind::numeric;

@@ -32,6 +32,8 @@ inline constexpr int stop_record_too_short = 22;    // time record without a val
 [[noreturn]] void stop_plain();
 // A plain stop (no stop line) that reports a failure with exit status 1.
 [[noreturn]] void stop_plain_failure();
+// A plain stop for a command line that cannot be understood: exit status 2.
+[[noreturn]] void stop_usage();
 [[noreturn]] void stop_numeric(int code);
 [[noreturn]] void stop_text(std::string text);
 [[noreturn]] void io_failure(std::string reason, int unit, std::optional<std::string> file,
