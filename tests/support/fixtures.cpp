@@ -192,7 +192,7 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-RunResult run_program(const std::filesystem::path& dir, const std::string& input) {
+RunResult run_program(const std::filesystem::path& dir, const std::string& input, const std::string& args) {
     // The program under test: the build's executable, or another one named in
     // the environment (with a runner such as an emulator in front of it).
     std::string exe = RODODORI_EXE;
@@ -202,7 +202,7 @@ RunResult run_program(const std::filesystem::path& dir, const std::string& input
 
     TempDir io;
     write_text(io / "stdin", input);
-    const std::string cmd = "cd '" + dir.string() + "' && " + runner + "'" + exe + "' < '" + (io / "stdin").string() +
+    const std::string cmd = "cd '" + dir.string() + "' && " + runner + "'" + exe + "' " + args + " < '" + (io / "stdin").string() +
                             "' > '" + (io / "stdout").string() + "' 2> '" + (io / "stderr").string() + "'";
     const int raw = std::system(cmd.c_str());
     RunResult r;

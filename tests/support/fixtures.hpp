@@ -99,8 +99,9 @@ struct RunResult {
     int status = -1;
 };
 
-// Runs the program in `dir` with `input` on standard input.
-RunResult run_program(const std::filesystem::path& dir, const std::string& input);
+// Runs the program in `dir` with `input` on standard input, and the given
+// command-line arguments (already quoted for the shell).
+RunResult run_program(const std::filesystem::path& dir, const std::string& input, const std::string& args = "");
 
 // A run directory: index file naming run.bin, the results file, and optionally the final-state file.
 void write_run(const TempDir& dir, const ResultsFile& results, const std::string& base = "run",
