@@ -10,7 +10,7 @@
 !   R10 <10 characters>                  -> OK <hex bits> | ERR <message>     (f10.0 read)
 !   RL <text>                            -> OK <hex bits> <hex bits> | ERR <message>
 !                                           (list-directed read of two single reals that
-!                                            start out with the bits 7FA00001 and 7FA00002)
+!                                            hold -777 and -888 before the read)
 program fields_reference
   implicit none
   character(len=512) :: line, payload
@@ -63,7 +63,7 @@ program fields_reference
       write(buf, *) z
       call put(buf(2:26))
     case ('R10')
-      x = transfer(int(z'7FA00001', 4), x)
+      x = -777.0
       read(payload(1:10), '(f10.0)', iostat=ios, iomsg=msg) x
       if (ios /= 0) then
         write(*, '(2a)') 'ERR ', trim(msg)
@@ -71,8 +71,8 @@ program fields_reference
         write(*, '(a,z8.8)') 'OK ', transfer(x, bits4)
       end if
     case ('RL')
-      x = transfer(int(z'7FA00001', 4), x)
-      y = transfer(int(z'7FA00002', 4), y)
+      x = -777.0
+      y = -888.0
       read(payload, *, iostat=ios, iomsg=msg) x, y
       if (ios /= 0) then
         write(*, '(2a)') 'ERR ', trim(msg)
