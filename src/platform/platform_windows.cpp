@@ -1,0 +1,197 @@
+// The platform layer on Windows: files and standard streams through the Win32
+// handles (ReadFile and WriteFile move bytes unchanged, so no line end is ever
+// translated), error texts from the system, the floating-point status from the
+// C library and the SSE status register, and the process end with the whole
+// exit status.
+#include "platform/platform.hpp"
+
+#include <cfenv>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
+#include <xmmintrin.h>
+#define RODODORI_HAS_SSE_STATUS 1
+#endif
+
+// The command line is taken as typed: no wildcard expansion of the arguments
+// by the start-up code of the C run-time library.
+extern "C" {
+int _dowildcard = 0;
+}
+
+namespace platform {
+
+namespace {
+
+// ReadFile and WriteFile take 32-bit counts; larger requests go in slices.
+constexpr std::size_t max_slice = 1u << 30;
+
+HANDLE handle_of(Handle h) { return reinterpret_cast<HANDLE>(h); }
+Handle from_handle(HANDLE h) { return reinterpret_cast<Handle>(h); }
+
+// The system's text for an error code, without the line end that ends it.
+std::string text_of(DWORD code) {
+    char* text = nullptr;
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPSTR>(&text), 0,
+                                   nullptr);
+    std::string s;
+    if (n != 0 && text != nullptr) s.assign(text, n);
+    if (text != nullptr) LocalFree(text);
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    if (s.empty()) s = "Error " + std::to_string(code);
+    return s;
+}
+
+bool is_disk_file(HANDLE h) { return GetFileType(h) == FILE_TYPE_DISK; }
+
+// The end of the data rather than a failure: a file read past its end, or a
+// pipe whose writer has closed it.
+bool is_end(DWORD code) { return code == ERROR_HANDLE_EOF || code == ERROR_BROKEN_PIPE; }
+
+}  // namespace
+
+Handle std_in() { return from_handle(GetStdHandle(STD_INPUT_HANDLE)); }
+Handle std_out() { return from_handle(GetStdHandle(STD_OUTPUT_HANDLE)); }
+Handle std_err() { return from_handle(GetStdHandle(STD_ERROR_HANDLE)); }
+
+Handle open_read(const std::string& name, std::string& error) {
+    // A directory cannot be opened without FILE_FLAG_BACKUP_SEMANTICS, so it
+    // is refused here as on POSIX.
+    HANDLE h = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        error = text_of(GetLastError());
+        return invalid_handle;
+    }
+    return from_handle(h);
+}
+
+Handle open_update(const std::string& name, std::string& error) {
+    // OPEN_ALWAYS creates a missing file and keeps the content of an existing one.
+    HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        error = text_of(GetLastError());
+        return invalid_handle;
+    }
+    return from_handle(h);
+}
+
+std::int64_t file_size(Handle h) {
+    if (!is_disk_file(handle_of(h))) return -1;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(handle_of(h), &size)) return -1;
+    return static_cast<std::int64_t>(size.QuadPart);
+}
+
+std::int64_t read_at(Handle h, void* buf, std::size_t n, std::int64_t offset, std::string& error) {
+    auto* p = static_cast<char*>(buf);
+    std::size_t got = 0;
+    while (got < n) {
+        const std::uint64_t at = static_cast<std::uint64_t>(offset) + got;
+        OVERLAPPED where{};
+        where.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+        where.OffsetHigh = static_cast<DWORD>(at >> 32);
+        const DWORD want = static_cast<DWORD>(n - got < max_slice ? n - got : max_slice);
+        DWORD r = 0;
+        if (!ReadFile(handle_of(h), p + got, want, &r, &where)) {
+            const DWORD code = GetLastError();
+            if (is_end(code)) break;
+            error = text_of(code);
+            return -1;
+        }
+        if (r == 0) break;
+        got += r;
+    }
+    return static_cast<std::int64_t>(got);
+}
+
+std::int64_t read_next(Handle h, void* buf, std::size_t n, std::string& error) {
+    const DWORD want = static_cast<DWORD>(n < max_slice ? n : max_slice);
+    DWORD r = 0;
+    if (!ReadFile(handle_of(h), buf, want, &r, nullptr)) {
+        const DWORD code = GetLastError();
+        if (is_end(code)) return 0;
+        error = text_of(code);
+        return -1;
+    }
+    return static_cast<std::int64_t>(r);
+}
+
+bool write_all(Handle h, const void* data, std::size_t n, std::string& error) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        const DWORD want = static_cast<DWORD>(n < max_slice ? n : max_slice);
+        DWORD r = 0;
+        if (!WriteFile(handle_of(h), p, want, &r, nullptr)) {
+            error = text_of(GetLastError());
+            return false;
+        }
+        if (r == 0) {
+            // A write that moves nothing and reports no error would loop for ever.
+            error = text_of(ERROR_WRITE_FAULT);
+            return false;
+        }
+        p += r;
+        n -= r;
+    }
+    return true;
+}
+
+void truncate_empty(Handle h) {
+    HANDLE file = handle_of(h);
+    if (!is_disk_file(file)) return;
+    // Like ftruncate: the file becomes empty and the write position stays where it was.
+    LARGE_INTEGER zero{};
+    LARGE_INTEGER here{};
+    if (!SetFilePointerEx(file, zero, &here, FILE_CURRENT)) return;
+    if (SetFilePointerEx(file, zero, nullptr, FILE_BEGIN)) (void)SetEndOfFile(file);
+    (void)SetFilePointerEx(file, here, nullptr, FILE_BEGIN);
+}
+
+void advise_sequential(Handle) {
+    // Files are opened for reading with FILE_FLAG_SEQUENTIAL_SCAN already.
+}
+
+bool close(Handle h, std::string& error) {
+    if (!CloseHandle(handle_of(h))) {
+        error = text_of(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+FpFlags fp_raised() {
+    FpFlags f;
+    const int e = std::fetestexcept(FE_ALL_EXCEPT);
+    f.invalid = (e & FE_INVALID) != 0;
+    f.divide_by_zero = (e & FE_DIVBYZERO) != 0;
+    f.overflow = (e & FE_OVERFLOW) != 0;
+    f.underflow = (e & FE_UNDERFLOW) != 0;
+#ifdef RODODORI_HAS_SSE_STATUS
+    f.denormal = (_mm_getcsr() & 0x0002u) != 0;  // DE bit of the SSE status register
+#endif
+    return f;
+}
+
+void fp_clear() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+#ifdef RODODORI_HAS_SSE_STATUS
+    _mm_setcsr(_mm_getcsr() & ~0x003Fu);
+#endif
+}
+
+void exit_process(int status) {
+    // ExitProcess keeps all 32 bits of the status: 998 stays 998.
+    ExitProcess(static_cast<UINT>(status));
+}
+
+}  // namespace platform
