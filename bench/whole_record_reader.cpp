@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
         const float y = le_f32(p + head + 4 * (js - 1));
         ++points;
         sum += y;
-        if (dump) std::printf("%.6f %.9g\n", t / 3600.0, static_cast<double>(y));
+        if (dump) std::printf("%.6f %.17g\n", t / 3600.0, static_cast<double>(y));
     }
     std::printf("points %lld section %lld sum %.9g\n", static_cast<long long>(points), static_cast<long long>(js), sum);
     return 0;
