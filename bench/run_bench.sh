@@ -38,6 +38,9 @@ if [ ! -x "$BASELINE" ]; then
   cmake --build "$root/build-bench" >/dev/null
 fi
 
+MEASURE=$root/build-bench/measure
+[ -x "$MEASURE" ] || cmake --build "$root/build-bench" --target measure >/dev/null
+
 # Peak memory: /usr/bin/time -v, installed if missing, else the getrusage wrapper.
 if [ ! -x /usr/bin/time ] && [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y time >/dev/null 2>&1 || true
@@ -45,8 +48,7 @@ fi
 if [ -x /usr/bin/time ]; then
   rss_tool=(/usr/bin/time -v)
 else
-  [ -x "$root/build-bench/maxrss" ] || cmake --build "$root/build-bench" --target maxrss >/dev/null
-  rss_tool=("$root/build-bench/maxrss")
+  rss_tool=("$MEASURE")
 fi
 
 info() { [ -f "$dir/bench.info" ] && sed -n "s/^$1=//p" "$dir/bench.info" | head -n 1 || true; }
@@ -92,34 +94,36 @@ label_b="whole-record reader (baseline)"
 label_c="rododori time series ${letter}DT"
 label_d="rododori profile ${letter}DX, last date"
 
-# One timed run of command $1 (a, b, c or d): prints milliseconds.
+# One timed run of command $1 (a, b, c or d), through measure: appends its
+# wall-clock and processor milliseconds to wall_$1 and cpu_$1.
 run_once() {
-  local k=$1 t0 t1 status=0
+  local k=$1 status=0
   local -n cmd=cmd_$k inp=in_$k outp=out_$k
-  t0=$EPOCHREALTIME
-  "${cmd[@]}" < "$inp" > "$outp" 2> "$work/$k.err" || status=$?
-  t1=$EPOCHREALTIME
+  "$MEASURE" -o "$work/$k.cost" "${cmd[@]}" < "$inp" > "$outp" 2> "$work/$k.err" || status=$?
   if [ "$status" -ne 0 ]; then
     echo "($k) failed with status $status:" >&2; cat "$work/$k.err" >&2; exit 1
   fi
-  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", (b - a) * 1000 }'
+  local wall cpu
+  read -r wall cpu < <(sed -n 's/^wall_ms=\([^ ]*\) user_ms=\([^ ]*\) sys_ms=\([^ ]*\) .*/\1 \2 \3/p' "$work/$k.cost" |
+                        awk '{ printf "%.2f %.2f\n", $1, $2 + $3 }')
+  wall_all[$k]+="$wall "
+  cpu_all[$k]+="$cpu "
 }
+declare -A wall_all cpu_all
 
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo '?')
 # Warm cache: dirty pages written out, then the whole file read once.
 sync
 cat "$file" > /dev/null
-cached=""
-if command -v fincore >/dev/null; then
-  cached=$(fincore --bytes --noheadings --output RES "$file" 2>/dev/null | tr -d ' ' || true)
-fi
-# One untimed run of each, which also checks that they work.
-for k in a b c d; do run_once $k > /dev/null; done
-
-declare -A times
+in_cache() { command -v fincore >/dev/null && fincore --bytes --noheadings --output RES "$file" 2>/dev/null | tr -d ' ' || true; }
+cached=$(in_cache)
+# One untimed round, which also checks that every command works.
+for k in a b c d; do run_once $k; done
+wall_all=(); cpu_all=()
 for ((i = 1; i <= RUNS; i++)); do
-  for k in a b c d; do times[$k]+="$(run_once $k) "; done
+  for k in a b c d; do run_once $k; done
 done
 
 # Peak resident memory of each, one more run under the memory tool.
@@ -137,9 +141,9 @@ status=0
 points_b=$(awk '/^points/ { print $2 }' "$out_b")
 res="$dir/$base.res"
 # Series again, so that its table is the one checked.
-run_once c > /dev/null
+run_once c
 points_c=$(grep -cv '^[*!]' "$res" || true)
-run_once d > /dev/null
+run_once d
 lines_d=$(grep -cv '^[*!]' "$res" || true)
 check="(b) found $points_b points, (c) wrote $points_c; (d) wrote $lines_d lines"
 if [ "$points_b" != "$points_c" ] || [ "$points_c" -eq 0 ]; then check="$check  MISMATCH"; status=1; fi
@@ -148,9 +152,16 @@ if [ -n "$want_d" ] && [ -n "${REACH:-}" ]; then want_d=""; fi
 if [ -n "$want_d" ] && [ "$lines_d" != "$want_d" ]; then check="$check (expected $want_d)  MISMATCH"; status=1; fi
 if grep -q '^Pas de donnees' "$out_d"; then check="$check  (d) found no data"; status=1; fi
 
-declare -A med
-for k in a b c d; do med[$k]=$(median ${times[$k]}); done
-ratio() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%.3f", x / y }'; }
+declare -A med cpu low times
+for k in a b c d; do
+  wall_runs=$(printf '%s' "${wall_all[$k]}" | awk -v n="$RUNS" '{ for (i = 1; i <= n; i++) printf "%s%s", $i, (i < n ? " " : "") }')
+  cpu_runs=$(printf '%s' "${cpu_all[$k]}" | awk -v n="$RUNS" '{ for (i = 1; i <= n; i++) printf "%s%s", $i, (i < n ? " " : "") }')
+  times[$k]=$wall_runs
+  med[$k]=$(median $wall_runs)
+  cpu[$k]=$(median $cpu_runs)
+  low[$k]=$(printf '%s\n' $wall_runs | sort -g | head -n 1)
+done
+ratio() { awk -v x="$1" -v y="$2" 'BEGIN { if (y > 0) printf "%.3f", x / y; else print "-" }'; }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t) ? "met" : "MISSED" }'; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
 
@@ -160,20 +171,27 @@ if [ -f "$dir/bench.info" ]; then
   printf '            %s sections, %s reaches, %s dates x letters %s, %s-byte dates, kbl %s, %s piece(s) per record\n' \
     "$(info sections)" "$(info reaches)" "$(info dates)" "$(info letters)" "$(info date_width)" "$(info kbl)" "$(info pieces)"
 fi
-[ -n "$cached" ] && printf '  cache     %s of %s bytes in the page cache after the warm-up read\n' "$cached" "$bytes"
+[ -n "$cached" ] && printf '  cache     %s of %s bytes in the page cache after the warm-up read, %s after the runs\n' \
+  "$cached" "$bytes" "$(in_cache)"
 printf '  requests  series: reach %s, Pk %s, 0 to 1e9 h; profile: reach %s at %s h (last date)\n' "$reach" "$pk" "$reach" "$last_hours"
-printf '  runs      %s of each, in rotation; wall-clock medians\n\n' "$RUNS"
+printf '  runs      %s of each, in rotation; load average before: %s, after: %s\n' "$RUNS" "$load_before" "$(cut -d' ' -f1-3 /proc/loadavg)"
+printf '            wall = wall-clock median (the targets), min = fastest run, cpu = median user+sys time\n\n'
+printf '      %-40s %10s %10s %10s   %s\n' "" "wall ms" "min ms" "cpu ms" "wall ms of each run"
 for k in a b c d; do
   declare -n label=label_$k
-  printf '  (%s) %-40s %10.2f ms   runs: %s\n' "$k" "$label" "${med[$k]}" "${times[$k]% }"
+  printf '  (%s) %-40s %10.2f %10.2f %10.2f   %s\n' "$k" "$label" "${med[$k]}" "${low[$k]}" "${cpu[$k]}" "${times[$k]}"
   unset -n label
 done
 echo
-printf '  (c)/(a) = %-8s target <= 0.2  %s\n' "$(ratio "${med[c]}" "${med[a]}")" "$(verdict "$(ratio "${med[c]}" "${med[a]}")" 0.2)"
-printf '  (d)/(a) = %-8s target <= 0.2  %s\n' "$(ratio "${med[d]}" "${med[a]}")" "$(verdict "$(ratio "${med[d]}" "${med[a]}")" 0.2)"
-printf '  (c)/(b) = %-8s target <= 0.1  %s\n' "$(ratio "${med[c]}" "${med[b]}")" "$(verdict "$(ratio "${med[c]}" "${med[b]}")" 0.1)"
-printf '  (d)/(b) = %-8s target <= 0.1  %s\n' "$(ratio "${med[d]}" "${med[b]}")" "$(verdict "$(ratio "${med[d]}" "${med[b]}")" 0.1)"
-printf '  (b)/(a) = %s\n\n' "$(ratio "${med[b]}" "${med[a]}")"
+printf '  %-7s %9s %8s %-6s %9s %9s\n' ratio wall target "" min cpu
+for pair in "c a 0.2" "d a 0.2" "c b 0.1" "d b 0.1" "b a -"; do
+  read -r x y t <<< "$pair"
+  r=$(ratio "${med[$x]}" "${med[$y]}")
+  if [ "$t" = - ]; then v=""; tt=""; else v=$(verdict "$r" "$t"); tt="<= $t"; fi
+  printf '  (%s)/(%s) %9s %8s %-6s %9s %9s\n' "$x" "$y" "$r" "$tt" "$v" "$(ratio "${low[$x]}" "${low[$y]}")" \
+    "$(ratio "${cpu[$x]}" "${cpu[$y]}")"
+done
+echo
 printf '  peak RSS  (a) %s   (b) %s   (c) %s   (d) %s   [%s]\n' \
   "$(mib "${rss[a]}")" "$(mib "${rss[b]}")" "$(mib "${rss[c]}")" "$(mib "${rss[d]}")" "${rss_tool[0]##*/}"
 printf '  RSS target (c), (d) < 16 MiB: %s\n' \
