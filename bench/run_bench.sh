@@ -99,6 +99,10 @@ label_d="rododori profile ${letter}DX, last date"
 run_once() {
   local k=$1 status=0
   local -n cmd=cmd_$k inp=in_$k outp=out_$k
+  # Every run of rododori creates its table afresh: emptying the table of the
+  # previous run can wait for its write-back, a cost of the file system that
+  # would only add noise to the reading being measured.
+  case $k in c | d) rm -f "$dir/$base.res" ;; esac
   "$MEASURE" -o "$work/$k.cost" "${cmd[@]}" < "$inp" > "$outp" 2> "$work/$k.err" || status=$?
   if [ "$status" -ne 0 ]; then
     echo "($k) failed with status $status:" >&2; cat "$work/$k.err" >&2; exit 1
@@ -130,6 +134,7 @@ done
 declare -A rss
 for k in a b c d; do
   declare -n cmd=cmd_$k inp=in_$k outp=out_$k
+  case $k in c | d) rm -f "$dir/$base.res" ;; esac
   "${rss_tool[@]}" "${cmd[@]}" < "$inp" > "$outp" 2> "$work/$k.rss" || { cat "$work/$k.rss" >&2; exit 1; }
   rss[$k]=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$work/$k.rss")
   unset -n cmd inp outp
@@ -202,6 +207,7 @@ if [ "${STRACE:-0}" = 1 ] && command -v strace >/dev/null; then
   for k in c d; do
     declare -n cmd=cmd_$k inp=in_$k outp=out_$k label=label_$k
     echo; echo "  system calls of ($k) $label (strace -c -w):"
+    rm -f "$dir/$base.res"
     strace -c -w -o "$work/$k.strace" "${cmd[@]}" < "$inp" > "$outp" 2>/dev/null || true
     sed 's/^/    /' "$work/$k.strace"
     unset -n cmd inp outp label
