@@ -107,7 +107,8 @@ Bytes header(const Network& net) {
     Payload bounds;
     for (auto [a, b] : net.bounds) bounds.i32(a).i32(b);
     add(bounds);
-    const std::int64_t block = net.kbl < 0 ? -static_cast<std::int64_t>(net.kbl) : net.kbl;
+    // A block size of 0 has no block records (and such a file is refused).
+    const std::int64_t block = net.kbl == 0 ? std::int64_t{1} << 40 : net.kbl < 0 ? -static_cast<std::int64_t>(net.kbl) : net.kbl;
     auto pk = [&net](std::int64_t s) { return s <= static_cast<std::int64_t>(net.xl.size()) ? net.xl[static_cast<std::size_t>(s - 1)] : 0.0f; };
     for (std::int64_t ks = 1; ks <= ismax; ks += block) {
         Payload p;

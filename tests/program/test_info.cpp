@@ -1,0 +1,172 @@
+// The catalogue of a run (--info), and the other command-line options.
+#include <gtest/gtest.h>
+
+#include "support/fixtures.hpp"
+
+using namespace fixture;
+
+namespace {
+
+std::string crlf(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\r\n";
+    return s;
+}
+
+// Two reaches stored in reverse order: reach 1 (Pk increasing) at position 2,
+// reach 2 (Pk decreasing) at position 1.
+Network two_reaches(std::int32_t kbl) {
+    Network net;
+    net.kbl = kbl;
+    net.ibu = {2, 1};
+    net.bounds = {{1, 3}, {4, 5}};
+    net.xl = {900.0f, 600.0f, 300.0f, 0.0f, 250.5f};
+    return net;
+}
+
+}  // namespace
+
+TEST(Info, DescribesReachesAndInterleavedLetters) {
+    for (const std::int32_t kbl : {3, -3}) {
+        SCOPED_TRACE(kbl);
+        TempDir dir;
+        ResultsFile results(two_reaches(kbl));
+        const std::vector<float> v(5, 1.0f);
+        results.record(0.0, 'Z', v).record(0.0, 'Q', v).record(1800.0, 'Z', v).record(1800.0, 'Q', v);
+        results.record(3600.0, 'Q', {1, 2, 3});  // a shorter record of Q
+        write_run(dir, results);
+        write_final_state(dir, 1440.0);
+
+        const RunResult r = run_program(dir.path(), "", "--info run");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        const std::string size = std::to_string(results.bytes().size());
+        EXPECT_EQ(r.out, crlf({
+                             " Fichier de resultats : run.bin",
+                             " Taille : " + size + " octets",
+                             std::string(" Dates sur ") + (kbl < 0 ? "8" : "4") + " octets",
+                             " Biefs : 2   Sections : 5",
+                             " Bief  Premiere  Derniere  Nombre      Pk premiere       Pk derniere",
+                             "    1         4         5       2            0.000           250.500",
+                             "    2         1         3       3          900.000           300.000",
+                             " Variable  Titre            Enregistrements Premiere date (h)  Derniere date (h)  Valeurs",
+                             " Z         Cotes                          2          0.0000             0.5000  5",
+                             " Q         Debits                         3          0.0000             1.0000  3 a 5",
+                             " Derniere date simulee (Rivo_fin.ini) : 24.0000 h",
+                         }));
+    }
+}
+
+TEST(Info, WarnsOfDecreasingDatesAndNamesOtherLetters) {
+    TempDir dir;
+    ResultsFile results(two_reaches(3));
+    const std::vector<float> v(5, 1.0f);
+    results.record(7200.0, 'H', v).record(3600.0, 'H', v).record(0.0, 'V', v);
+    write_run(dir, results);
+
+    const RunResult r = run_program(dir.path(), "", "--info run");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(" H                                        2          2.0000             1.0000  5\r\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(" Attention : les dates de la variable H decroissent par endroits\r\n"), std::string::npos);
+    EXPECT_EQ(r.out.find("variable V decroissent"), std::string::npos);
+    // No final-state file: no last simulated date, and no failure.
+    EXPECT_EQ(r.out.find("Derniere date simulee"), std::string::npos);
+}
+
+TEST(Info, DescribesTheConcentrationFileToo) {
+    TempDir dir;
+    ResultsFile results(two_reaches(3));
+    results.record(0.0, 'Q', std::vector<float>(5, 1.0f));
+    ResultsFile conc(two_reaches(-3));
+    conc.record(0.0, 'C', std::vector<float>(5, 0.1f));
+    results.save(dir / "run.bin");
+    conc.save(dir / "run.cct");
+    write_text(dir / "run.REP", "BIN run.bin\r\nCCT run.cct\r\n");
+
+    const RunResult r = run_program(dir.path(), "", "--info run");
+    EXPECT_EQ(r.status, 0);
+    const auto bin = r.out.find(" Fichier de resultats : run.bin\r\n");
+    const auto cct = r.out.find(" Fichier de resultats : run.cct\r\n");
+    ASSERT_NE(bin, std::string::npos) << r.out;
+    ASSERT_NE(cct, std::string::npos) << r.out;
+    EXPECT_LT(bin, cct);
+    EXPECT_NE(r.out.find(" C         Concentrations                 1"), std::string::npos);
+    EXPECT_NE(r.out.find(" Dates sur 8 octets"), std::string::npos);
+}
+
+TEST(Info, FailsAsTheDialogueDoes) {
+    struct Case {
+        const char* name;
+        bool index;
+        bool results;
+        std::size_t cut;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"missing index", false, false, 0, 231, " Erreur d'ouverture du fichier run.REP"},
+        {"missing results file", true, false, 0, 230, " Erreur d'ouverture du fichier run.bin"},
+        {"record cut inside its values", true, true, 6, 2, "Unformatted file structure has been corrupted"},
+        {"file ending inside a marker", true, true, 10, 2, "Corrupt unformatted sequential file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ResultsFile results(two_reaches(3));
+        results.record(0.0, 'Q', std::vector<float>(5, 1.0f));
+        if (c.cut == 10) {
+            results.raw({1, 2});
+        } else {
+            results.cut(c.cut);
+        }
+        if (c.index) write_text(dir / "run.REP", "BIN run.bin\n");
+        if (c.results) results.save(dir / "run.bin");
+        const RunResult r = run_program(dir.path(), "", "--info run");
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        if (c.status == 2) {
+            EXPECT_NE(r.err.find("(unit = 10, file = 'run.bin')"), std::string::npos) << r.err;
+        }
+    }
+}
+
+TEST(Info, RefusesAHeaderAsTheDialogueDoes) {
+    TempDir dir;
+    ResultsFile results(two_reaches(3));
+    Bytes bytes = results.bytes();
+    bytes[12] = 0;  // kbl, the third field of the dimensions record
+    write_run(dir, ResultsFile().raw(bytes));
+    const RunResult r = run_program(dir.path(), "", "--info run");
+    EXPECT_EQ(r.status, 20);
+    EXPECT_NE(r.err.find("run.bin"), std::string::npos);
+    EXPECT_NE(r.err.find("STOP 20\n"), std::string::npos);
+}
+
+TEST(CommandLine, HelpVersionAndBadOptions) {
+    TempDir dir;
+    const RunResult help = run_program(dir.path(), "", "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage : rododori\r\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--info BASE"), std::string::npos);
+    EXPECT_NE(help.out.find("998"), std::string::npos);
+
+    const RunResult version = run_program(dir.path(), "", "--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "rododori 1.0.0\r\n");
+
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    for (const Case& c : {Case{"--frobnicate", "rododori : option inconnue : --frobnicate\r\n"},
+                          Case{"--info", "rododori : il manque le nom de base apres --info\r\n"},
+                          Case{"--info a b", "rododori : argument en trop : b\r\n"}}) {
+        SCOPED_TRACE(c.args);
+        const RunResult r = run_program(dir.path(), "", c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string(c.message) + "Essayez : rododori --help\r\n");
+    }
+}
