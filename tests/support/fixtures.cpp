@@ -213,6 +213,11 @@ RunResult run_program(const std::filesystem::path& dir, const std::string& input
     return r;
 }
 
+bool under_runner() {
+    const char* r = std::getenv("RODODORI_RUNNER");
+    return r != nullptr && *r != '\0';
+}
+
 void write_run(const TempDir& dir, const ResultsFile& results, const std::string& base,
                const std::string& results_name) {
     write_text(dir / (base + ".REP"), "Index du calcul\nBIN " + results_name + "\n");

@@ -103,6 +103,11 @@ struct RunResult {
 // command-line arguments (already quoted for the shell).
 RunResult run_program(const std::filesystem::path& dir, const std::string& input, const std::string& args = "");
 
+// True when the program runs through a runner (RODODORI_RUNNER, such as wine
+// for the Windows build): tests that depend on the host system's own files or
+// permissions skip themselves then.
+bool under_runner();
+
 // A run directory: index file naming run.bin, the results file, and optionally the final-state file.
 void write_run(const TempDir& dir, const ResultsFile& results, const std::string& base = "run",
                const std::string& results_name = "run.bin");
