@@ -1,0 +1,387 @@
+// The files of a run as the whole program finds and uses them: the run index
+// file, the final-state file, the reach and section of the request, and the
+// output table.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/fixtures.hpp"
+
+using namespace fixture;
+
+namespace {
+
+std::string blanks(std::size_t n) { return std::string(n, ' '); }
+
+std::string padded32(const std::string& name) { return name + blanks(32 - name.size()); }
+
+std::string end_of_header(const std::string& name) {
+    return " fin de la lecture de l'entete de " + padded32(name) + "\r\n";
+}
+
+const std::string stop_no_reach = "STOP  Erreur de donn\xE9"
+                                  "es\n";
+const std::string stop_no_pk = "STOP  Erreur : Pk non trouve !!!\n";
+
+// Reach 1: sections 1-3 at Pk 0, 100, 200; reach 2: sections 4-6 at Pk 900, 600, 300.
+Network two_reaches() { return chain({{0.0f, 100.0f, 200.0f}, {900.0f, 600.0f, 300.0f}}); }
+
+// Records of Z at 0, 12 and 24 hours; the value of section s is s, plus 10 at 12 h and 20 at 24 h.
+ResultsFile levels(const Network& net) {
+    ResultsFile results(net);
+    for (int k = 0; k < 3; ++k) {
+        std::vector<float> v;
+        for (int s = 1; s <= 6; ++s) v.push_back(static_cast<float>(s + 10 * k));
+        results.record(43200.0 * k, 'Z', v);
+    }
+    return results;
+}
+
+bool ends_with(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ run index file
+
+TEST(RunFiles, IndexLineNamesTheResultsFile) {
+    struct Case {
+        std::string what;
+        std::string index;
+        std::string code;
+        std::string expected;
+    };
+    const std::string long_name = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+    const std::vector<Case> cases = {
+        {"last matching line wins", "Index\nBIN first.bin\nautre ligne\nBIN second.bin\nfin\n", "z", "second.bin"},
+        {"lower-case marker", "bin lower.bin\n", "z", "lower.bin"},
+        {"mixed case matches nothing", "BIN upper.bin\nBin mixed.bin\nbIN mixed.bin\n", "z", "upper.bin"},
+        {"concentrations take CCT", "BIN b.bin\nCCT c.bin\nBIN b2.bin\n", "c", "c.bin"},
+        {"concentrations take cct", "cct c.bin\nBIN b.bin\n", "cd", "c.bin"},
+        {"other letters take BIN", "BIN b.bin\nCCT c.bin\nBIN b2.bin\ncct c2.bin\n", "q", "b2.bin"},
+        {"column 4 is any character", "BIN:data.bin\n", "z", "data.bin"},
+        {"column 4 is a letter", "BINxdata.bin\n", "z", "data.bin"},
+        {"blanks from column 5 are kept", "BIN  sp.bin\n", "z", " sp.bin"},
+        {"lines ending in CR", "Index\rBIN cr.bin\r", "z", "cr.bin"},
+        {"lines ending in CR LF", "Index\r\nBIN crlf.bin\r\n", "z", "crlf.bin"},
+        {"name cut to 32 characters", "BIN " + long_name + "\n", "z", long_name.substr(0, 32)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        write_text(dir / "run.REP", c.index);
+        for (const std::string name : {"first.bin", "second.bin", "lower.bin", "upper.bin", "mixed.bin", "b.bin",
+                                       "b2.bin", "c.bin", "c2.bin", "data.bin", " sp.bin", "cr.bin", "crlf.bin"}) {
+            levels(two_reaches()).save(dir / name);
+        }
+        levels(two_reaches()).save(dir / long_name.substr(0, 32));
+        const RunResult r = run_program(dir.path(), "run\n" + c.code + "\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(end_of_header(c.expected)), std::string::npos) << r.out;
+    }
+}
+
+TEST(RunFiles, MissingInputFileStopsWithItsName) {
+    struct Case {
+        std::string what;
+        std::string index;  // no index file when empty
+        std::string input;
+        std::string message_name;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"no index file", "", "run\nz\n", "run.REP", 231},
+        {"results file missing", "BIN missing.bin\n", "run\nz\n", "missing.bin", 230},
+        {"no matching line", "Index\nCCT run.bin\n", "run\nz\n", "", 230},
+        {"empty index", "\n", "run\nz\n", "", 230},
+        {"marker alone", "BIN\n", "run\nz\n", "", 230},
+        {"marker and one character", "BIN:\n", "run\nz\n", "", 230},
+        {"name past column 80", "BIN" + blanks(77) + "run.bin\n", "run\nz\n", "", 230},
+        {"no final-state file", "BIN run.bin\n", "run\nzdx\n1\n0\n", "Rivo_fin.ini", 231},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        if (!c.index.empty()) write_text(dir / "run.REP", c.index);
+        levels(two_reaches()).save(dir / "run.bin");
+        const RunResult r = run_program(dir.path(), c.input);
+        EXPECT_EQ(r.status, c.status);
+        const std::string code = c.status == 231 ? "999" : "998";
+        EXPECT_EQ(r.err, " Erreur d'ouverture du fichier " + padded32(c.message_name) + "\r\nSTOP " + code + "\n");
+        // The header is reported only when the results file was found.
+        EXPECT_EQ(r.out.find("fin de la lecture") != std::string::npos, c.message_name == "Rivo_fin.ini");
+        EXPECT_EQ(r.out.find("Fin ecriture"), std::string::npos);
+    }
+}
+
+// ------------------------------------------------------------ final-state file
+
+TEST(RunFiles, ProfileDateIsBoundedByTheLastSimulatedDate) {
+    struct Case {
+        std::string what;
+        std::string final_state;
+        std::string date;
+        std::string hours;  // date shown in header line 1
+    };
+    const std::string marker = "$ date en minutes : ";
+    const std::vector<Case> cases = {
+        {"later date bounded", "Etat\n" + marker + "     1440.\n", "36", "24.0000"},
+        {"earlier date kept", "Etat\n" + marker + "     1440.\n", "10", "10.0000"},
+        {"not-a-number date bounded", "Etat\n" + marker + "     1440.\n", "NaN", "24.0000"},
+        {"no lower bound", "Etat\n" + marker + "     1440.\n", "-1", "-1.0000"},
+        {"first line never examined", marker + "      720.\n" + marker + "     1440.\n", "36", "24.0000"},
+        {"first marker line wins", "Etat\n" + marker + "      720.\n" + marker + "     1440.\n", "36", "12.0000"},
+        {"no blank after the dollar", "Etat\n$date en minutes :       720.\n" + marker + "     1440.\n", "36", "24.0000"},
+        {"leading blank", "Etat\n " + marker + "      720.\n" + marker + "     1440.\n", "36", "24.0000"},
+        {"columns past 30 ignored", "Etat\n" + marker + "      720.9999\n", "36", "12.0000"},
+        {"blank field reads 0", "Etat\n" + marker + "\n", "10", "0.0000"},
+        {"lines ending in CR LF", "Etat\r\n" + marker + "     1440.\r\n", "36", "24.0000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        write_run(dir, levels(two_reaches()));
+        write_text(dir / "Rivo_fin.ini", c.final_state);
+        const RunResult r = run_program(dir.path(), "run\nzdx\n1\n" + c.date + "\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string table = read_file(dir / "run.res");
+        const std::string line1 = "* numero du bief :   1   date (heures): " + blanks(11 - c.hours.size()) + c.hours + "\r\n";
+        EXPECT_EQ(table.substr(0, line1.size()), line1) << table;
+    }
+}
+
+TEST(RunFiles, FinalStateWithoutItsDateEndsTheRun) {
+    const std::string marker = "$ date en minutes : ";
+    struct Case {
+        std::string what;
+        std::string final_state;
+        std::string location;  // end of the location line
+        std::string reason;
+    };
+    const std::string unit12 = " (unit = 12, file = 'Rivo_fin.ini')\n";
+    const std::vector<Case> cases = {
+        {"empty file", "", unit12, "End of file"},
+        {"one line", "Etat\n", unit12, "End of file"},
+        {"marker only on the first line", marker + "     1440.\n", unit12, "End of file"},
+        {"no marker line", "Etat\n$date en minutes :      1440.\n $ date en minutes :      1440.\n", unit12,
+         "End of file"},
+        // The date field is read from memory: the location line names no unit.
+        {"date field not a number", "Etat\n" + marker + "   abc    \n", ".cpp\n", "Bad value during floating point read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        write_run(dir, levels(two_reaches()));
+        write_text(dir / "Rivo_fin.ini", c.final_state);
+        const RunResult r = run_program(dir.path(), "run\nzdx\n1\n10\n");
+        EXPECT_EQ(r.status, 2);
+        const std::string first_line = r.err.substr(0, r.err.find('\n') + 1);
+        EXPECT_EQ(first_line.rfind("At line ", 0), 0u) << r.err;
+        EXPECT_TRUE(ends_with(first_line, c.location)) << r.err;
+        if (c.location != unit12) {
+            EXPECT_EQ(first_line.find("(unit"), std::string::npos) << r.err;
+        }
+        EXPECT_NE(r.err.find("\nRuntime error: " + c.reason + "\n\nError termination. Backtrace:\n"), std::string::npos)
+            << r.err;
+        // The output table is already created but holds no line.
+        ASSERT_TRUE(std::filesystem::exists(dir / "run.res"));
+        EXPECT_EQ(read_file(dir / "run.res"), "");
+    }
+}
+
+// ------------------------------------------------------------ reach and section
+
+TEST(RunFiles, ReachOutsideTheNetworkIsRefusedBeforeTheTableIsCreated) {
+    struct Case {
+        std::string reach;
+        std::string shown;
+    };
+    for (const std::string code : {"zdt", "zdx"}) {
+        for (const Case& c : {Case{"3", "  3"}, Case{"12", " 12"}, Case{"0", "  0"}, Case{"-1", " -1"},
+                              Case{"-99", "-99"}}) {
+            SCOPED_TRACE(code + " reach " + c.reach);
+            TempDir dir;
+            write_run(dir, levels(two_reaches()));
+            write_final_state(dir, 1440.0);
+            const std::string rest = code == "zdt" ? "100\n0 24\n" : "24\n";
+            const RunResult r = run_program(dir.path(), "run\n" + code + "\n" + c.reach + "\n" + rest);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_TRUE(ends_with(r.out, end_of_header("run.bin") + " Erreur : le bief " + c.shown + " n'existe pas\r\n"))
+                << r.out;
+            EXPECT_EQ(r.err, stop_no_reach);
+            EXPECT_FALSE(std::filesystem::exists(dir / "run.res"));
+        }
+    }
+}
+
+TEST(RunFiles, LastReachIsAccepted) {
+    for (const std::string input : {"run\nzdt\n2\n100\n0 24\n", "run\nzdx\n2\n24\n"}) {
+        SCOPED_TRACE(input);
+        TempDir dir;
+        write_run(dir, levels(two_reaches()));
+        write_final_state(dir, 1440.0);
+        const RunResult r = run_program(dir.path(), input);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(RunFiles, TimeSeriesTakesTheSectionNearestToThePk) {
+    struct Case {
+        std::string what;
+        std::string reach, pk;
+        std::string head;  // the first three lines of the table
+        int section;       // the section chosen: its value is its number at 0 h
+    };
+    const std::string title = "*  Date      Cotes   \r\n";
+    const std::vector<Case> cases = {
+        {"halfway: lower-numbered", "1", "50", "* numero du bief:   1 Pk :     50.00\r\n" + title + "* Pk =      0.000\r\n", 1},
+        {"nearest inside", "1", "149.5", "* numero du bief:   1 Pk :    149.50\r\n" + title + "* Pk =    100.000\r\n", 2},
+        {"halfway on a falling reach", "2", "750", "* numero du bief:   2 Pk :    750.00\r\n" + title + "* Pk =    900.000\r\n", 4},
+        {"falling reach", "2", "451", "* numero du bief:   2 Pk :    451.00\r\n" + title + "* Pk =    600.000\r\n", 5},
+        {"below the reach", "1", "-1000", "* numero du bief:   1 Pk :  -1000.00\r\n" + title + "* Pk =      0.000\r\n", 1},
+        {"above the reach", "1", "1e5", "* numero du bief:   1 Pk : 100000.00\r\n" + title + "* Pk =    200.000\r\n", 3},
+        {"past the far end of a falling reach", "2", "0", "* numero du bief:   2 Pk :      0.00\r\n" + title + "* Pk =    300.000\r\n", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        write_run(dir, levels(two_reaches()));
+        const RunResult r = run_program(dir.path(), "run\nzdt\n" + c.reach + "\n" + c.pk + "\n0 0\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string table = read_file(dir / "run.res");
+        EXPECT_EQ(table.substr(0, c.head.size()), c.head) << table;
+        // Window 0 to 0 h: the point at 0 h, and the record of 12 h that ends the reading.
+        const std::string s = std::to_string(c.section), later = std::to_string(c.section + 10);
+        EXPECT_EQ(table.substr(c.head.size()),
+                  "   0.0000000000000000        " + s + ".0000000000000000     \r\n" +
+                      "   12.000000000000000        " + later + ".000000000000000     \r\n")
+            << table;
+    }
+}
+
+TEST(RunFiles, TimeSeriesWithoutANearSectionStops) {
+    Network net = two_reaches();
+    net.bounds[1] = {6, 4};  // reach 2: last section before the first
+    struct Case {
+        std::string what, reach, pk;
+    };
+    for (const Case& c : {Case{"reach without sections", "2", "600"}, Case{"Pk not a number", "1", "NaN"},
+                          Case{"Pk infinite", "1", "Inf"}, Case{"every section 1e30 away", "1", "1e30"}}) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        write_run(dir, levels(net));
+        const RunResult r = run_program(dir.path(), "run\nzdt\n" + c.reach + "\n" + c.pk + "\n0 24\n");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(ends_with(r.out, end_of_header("run.bin"))) << r.out;
+        EXPECT_TRUE(ends_with(r.err, stop_no_pk)) << r.err;
+        ASSERT_TRUE(std::filesystem::exists(dir / "run.res"));
+        EXPECT_EQ(read_file(dir / "run.res"), "");
+    }
+}
+
+TEST(RunFiles, ProfileOfAReachWithoutSectionsHasNoDataLine) {
+    Network net = two_reaches();
+    net.bounds[1] = {6, 4};
+    TempDir dir;
+    write_run(dir, levels(net));
+    write_final_state(dir, 1440.0);
+    const RunResult r = run_program(dir.path(), "run\nzdx\n2\n12\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(dir / "run.res"),
+              "* numero du bief :   2   date (heures):     12.0000\r\n"
+              "*   Pk         Cotes   \r\n");
+}
+
+// ------------------------------------------------------------ output table
+
+TEST(RunFiles, ExistingTableIsReplacedOnlyWhenALineIsWritten) {
+    const std::string old = "ancien contenu, plus long que tout ce que la nouvelle table contiendra\n"
+                            + std::string(5000, 'x') + "\n";
+    struct Case {
+        std::string what;
+        std::string input;
+        bool replaced;
+    };
+    Network net = two_reaches();
+    net.bounds[1] = {6, 4};
+    const std::vector<Case> cases = {
+        {"no curve asked", "run\nz\n", false},
+        {"reach refused", "run\nzdt\n7\n100\n0 24\n", false},
+        {"Pk not found", "run\nzdt\n2\n100\n0 24\n", false},
+        {"time series", "run\nzdt\n1\n100\n0 24\n", true},
+        {"profile", "run\nzdx\n1\n24\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir fresh, used;
+        for (const TempDir* d : {&fresh, &used}) {
+            write_run(*d, levels(net));
+            write_final_state(*d, 1440.0);
+        }
+        write_text(used / "run.res", old);
+        const RunResult a = run_program(fresh.path(), c.input);
+        const RunResult b = run_program(used.path(), c.input);
+        EXPECT_EQ(b.status, a.status);
+        if (c.replaced) {
+            EXPECT_NE(read_file(fresh / "run.res"), "");
+            EXPECT_EQ(read_file(used / "run.res"), read_file(fresh / "run.res"));
+        } else {
+            EXPECT_EQ(read_file(used / "run.res"), old);
+        }
+    }
+}
+
+TEST(RunFiles, TableThatCannotBeCreatedIsReportedOnUnit11) {
+    for (const std::string input : {"run\nz\n", "run\nzdt\n1\n100\n0 24\n"}) {
+        SCOPED_TRACE(input);
+        TempDir dir;
+        write_run(dir, levels(two_reaches()));
+        std::filesystem::create_directory(dir / "run.res");
+        const RunResult r = run_program(dir.path(), input);
+        EXPECT_EQ(r.status, 2);
+        const std::string first_line = r.err.substr(0, r.err.find('\n') + 1);
+        EXPECT_TRUE(ends_with(first_line, " (unit = 11)\n")) << r.err;
+        EXPECT_NE(r.err.find("\nRuntime error: Cannot open file 'run.res': Is a directory\n"), std::string::npos) << r.err;
+        EXPECT_TRUE(ends_with(r.out, end_of_header("run.bin"))) << r.out;
+    }
+}
+
+TEST(RunFiles, WriteFailureOnTheTableIsReported) {
+    struct Case {
+        std::string what;
+        std::string input;
+    };
+    const std::vector<Case> cases = {
+        {"time series", "run\nzdt\n1\n100\n0 24\n"},
+        {"profile", "run\nzdx\n1\n12\n"},
+        // The profile ends without data after its header lines are written.
+        {"profile without data", "run\nqdx\n1\n12\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        write_run(dir, levels(two_reaches()));
+        write_final_state(dir, 1440.0);
+        std::filesystem::create_symlink("/dev/full", dir / "run.res");
+        const RunResult r = run_program(dir.path(), c.input);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind("At line ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(" (unit = 11, file = 'run.res')\nRuntime error: No space left on device\n\nError termination."),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out.find("Fin ecriture"), std::string::npos) << r.out;
+    }
+}
+
+TEST(RunFiles, NoWriteNoWriteFailure) {
+    TempDir dir;
+    write_run(dir, levels(two_reaches()));
+    std::filesystem::create_symlink("/dev/full", dir / "run.res");
+    const RunResult r = run_program(dir.path(), "run\nz\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
