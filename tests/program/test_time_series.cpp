@@ -360,6 +360,30 @@ TEST_P(TimeSeriesGrowth, WritesEveryPointInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Points, TimeSeriesGrowth, testing::Values(1000, 1001, 2001));
 
+// The last section of a network at full capacity: value 15001 of each record.
+TEST(TimeSeriesCapacity, LastSectionOfAFullNetwork) {
+    const std::vector<float> first_reach(14998, 5.0f);
+    ResultsFile f(chain({first_reach, {10.0f, 20.0f, 30.0f}}, 5000));
+    std::vector<float> y(15001, -1.0f);
+    y[15000] = 5.0f;
+    f.record(0.0, 'Q', y, {.pieces = 3});
+    y[15000] = 6.0f;
+    f.record(3600.0, 'Q', y);
+    TempDir dir;
+    write_run(dir, f);
+    const RunResult r = run_program(dir.path(), "run\nqdt\n2\n30\n0 1\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read_file(dir / "run.res"),
+              "* numero du bief:   2 Pk :     30.00\r\n"
+              "*  Date      Debits   \r\n"
+              "* Pk =     30.000\r\n"
+              "* Volume hydrogramme :          19800.\r\n"
+              "*  Date      Debits   \r\n"
+              "   0.0000000000000000        5.0000000000000000     \r\n"
+              "   1.0000000000000000        6.0000000000000000     \r\n");
+}
+
 // ---------------------------------------------------------------------------
 // Records that end the run. Nothing of the series is written: the table keeps
 // the driver's header lines only.

@@ -1,0 +1,488 @@
+// Whole-program tests of the longitudinal profile extraction: the stored
+// profile that matches the date, interpolation between the two profiles around
+// it, the marker line, the orientation of the reach, both date widths, and the
+// runs that end without a profile.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/fixtures.hpp"
+
+using namespace fixture;
+
+namespace {
+
+struct Rec {
+    double t;
+    char a;
+    std::vector<float> y;        // values of the sections of reach 2, from its first section
+    ResultsFile::Options opt{};  // pieces, extra bytes, npts written instead of the count
+    int count = 0;               // values written when more than the reach needs (filler after it)
+};
+
+// A record that ends the run with a read failure if it is ever read: it
+// claims more values than it holds.
+Rec poison() { return Rec{3600.0, 'Z', {0.0f, 0.0f}, {.npts = 50}}; }
+
+// Reach 1 holds sections 1 and 2; reach 2 follows with the given Pks (by
+// default sections 3 and 4 at Pk 1000 and 1500).
+Network profile_network(std::int32_t kbl, const std::vector<float>& pks = {1000.0f, 1500.0f}) {
+    return chain({{0.0f, 100.0f}, pks}, kbl);
+}
+
+ResultsFile results_file(const Network& net, const std::vector<Rec>& recs) {
+    ResultsFile f(net);
+    for (const Rec& r : recs) {
+        std::vector<float> values = {-7.0f, -8.0f};
+        values.insert(values.end(), r.y.begin(), r.y.end());
+        if (static_cast<int>(values.size()) < r.count) values.resize(static_cast<std::size_t>(r.count), -9.0f);
+        f.record(r.t, r.a, values, r.opt);
+    }
+    return f;
+}
+
+struct Outcome {
+    RunResult run;
+    std::string table;
+};
+
+Outcome run_profile(const ResultsFile& f, const std::string& hours, double last_minutes = 1.0e6) {
+    TempDir dir;
+    write_run(dir, f);
+    write_final_state(dir, last_minutes);
+    Outcome r;
+    r.run = run_program(dir.path(), "run\nzdx\n2\n" + hours + "\n");
+    r.table = read_file(dir / "run.res");
+    return r;
+}
+
+// The requested date in seconds, as the dialogue makes it from the hours typed.
+float seconds(const std::string& hours) { return std::strtof(hours.c_str(), nullptr) * 3600.0f; }
+
+// The driver's header lines for a Z profile of reach 2.
+std::string head(const std::string& hours) {
+    char date[32];
+    std::snprintf(date, sizeof date, "%11.4f", static_cast<double>(seconds(hours) / 3600.0f));
+    return "* numero du bief :   2   date (heures): " + std::string(date) + "\r\n*   Pk         Cotes   \r\n";
+}
+
+std::string right(const std::string& s, std::size_t w) { return s.size() >= w ? s : std::string(w - s.size(), ' ') + s; }
+
+// One list-directed single item: 9 significant digits in 16 columns.
+std::string ld_single(float f) {
+    const double v = f;
+    char buf[64];
+    if (v == 0.0) {
+        std::snprintf(buf, sizeof buf, "%12.8f", v);
+        return std::string(buf) + "    ";
+    }
+    std::snprintf(buf, sizeof buf, "%.8e", std::fabs(v));
+    const int e = std::atoi(std::strchr(buf, 'e') + 1);  // exponent of the rounded value
+    if (e >= -1 && e <= 8) {
+        const int k = e >= 0 ? e + 1 : 0;
+        std::snprintf(buf, sizeof buf, "%12.*f", 9 - k, v);
+        return std::string(buf) + "    ";
+    }
+    std::snprintf(buf, sizeof buf, "%.8E", v);
+    return right(buf, 16);
+}
+
+std::string data_line(float pk, float value) { return " " + ld_single(pk) + " " + ld_single(value) + "\r\n"; }
+
+// A data line from the digits of its two items, as the reader sees them.
+std::string digits_line(const std::string& pk, const std::string& value) {
+    return " " + right(pk, 12) + "    " + " " + right(value, 12) + "    \r\n";
+}
+
+// yinf + w (ysup - yinf), every operation rounded to single precision.
+float interpolate(float temps, float tinf, float tsup, float yinf, float ysup) {
+    const float num = temps - tinf;
+    const float den = tsup - tinf;
+    const float w = num / den;
+    const float diff = ysup - yinf;
+    const float step = w * diff;
+    const float value = yinf + step;
+    return value;
+}
+
+const char* const marker = "!interpolation\r\n";
+
+// ---------------------------------------------------------------------------
+// The complete output table of an exact hit.
+
+TEST(ProfileTable, CompleteTableOfAnExactHit) {
+    const Outcome r = run_profile(results_file(profile_network(3), {{86400.0, 'Z', {12.5f, 12.25f}}}), "24", 1440.0);
+    EXPECT_EQ(r.run.status, 0);
+    EXPECT_EQ(r.run.err, "");
+    EXPECT_EQ(r.table,
+              "* numero du bief :   2   date (heures):     24.0000\r\n"
+              "*   Pk         Cotes   \r\n"
+              "   1000.00000       12.5000000    \r\n"
+              "   1500.00000       12.2500000    \r\n");
+    // The progress line, then at once the final message: no message of the extraction.
+    const std::string tail =
+        " lecture de run.bin pour une ZDX\r\n"
+        " Fin ecriture de run.res                         \r\n";
+    ASSERT_GE(r.run.out.size(), tail.size());
+    EXPECT_EQ(r.run.out.substr(r.run.out.size() - tail.size()), tail);
+}
+
+// ---------------------------------------------------------------------------
+// Choice of the stored profiles, weight and marker, with both date widths.
+// Reach 2 has sections 3 and 4 at Pk 1000 and 1500. Every file ends with a
+// record that fails if read, so reading must stop at the upper bracket.
+
+struct ChoiceCase {
+    const char* name;
+    int only;           // 0: both date widths; 4 or 8: that width only
+    const char* hours;  // the date typed
+    std::vector<Rec> recs;
+    int from;  // record whose values are written unchanged, or the lower bracket
+    int to;    // upper bracket of the interpolation; -1: the values of `from` unchanged
+    bool marker;
+};
+
+struct ChoiceRun {
+    ChoiceCase c;
+    int width;
+};
+
+void PrintTo(const ChoiceRun& r, std::ostream* os) { *os << r.c.name << " with " << r.width << "-byte dates"; }
+
+class ProfileChoice : public testing::TestWithParam<ChoiceRun> {};
+
+TEST_P(ProfileChoice, WritesTheChosenOrInterpolatedProfile) {
+    const ChoiceCase& c = GetParam().c;
+    const bool long_t = GetParam().width == 8;
+    std::vector<Rec> recs = c.recs;
+    recs.push_back(poison());
+    const Outcome r = run_profile(results_file(profile_network(long_t ? -3 : 3), recs), c.hours);
+    EXPECT_EQ(r.run.status, 0);
+    EXPECT_EQ(r.run.err, "");
+
+    const float temps = seconds(c.hours);
+    std::string want = head(c.hours) + (c.marker ? marker : "");
+    const float pks[] = {1000.0f, 1500.0f};
+    for (std::size_t s = 0; s < 2; ++s) {
+        const float lower = c.recs[static_cast<std::size_t>(c.from)].y[s];
+        float value = lower;
+        if (c.to >= 0) {
+            const float tinf = static_cast<float>(c.recs[static_cast<std::size_t>(c.from)].t);
+            const float tsup = static_cast<float>(c.recs[static_cast<std::size_t>(c.to)].t);
+            value = interpolate(temps, tinf, tsup, lower, c.recs[static_cast<std::size_t>(c.to)].y[s]);
+        }
+        want += data_line(pks[s], value);
+    }
+    EXPECT_EQ(r.table, want);
+}
+
+const ChoiceCase choice_cases[] = {
+    // Within 0.5 s of the first record of Z, before or after it: that profile.
+    {"WithinHalfSecondBeforeFirst", 0, "1", {{3599.6, 'Z', {12.5f, 12.25f}}}, 0, -1, false},
+    {"WithinHalfSecondAfterFirst", 0, "1", {{3600.4, 'Z', {12.5f, 12.25f}}, {7200.0, 'Z', {1.0f, 2.0f}}}, 0, -1, false},
+    // Exactly 0.5 s away is not a hit: weight 0.5 / (t2 - t1).
+    {"HalfSecondAfterFirstIsInterpolated", 0, "1",
+     {{3599.5, 'Z', {10.0f, 20.0f}}, {3610.0, 'Z', {11.0f, 25.0f}}}, 0, 1, true},
+    // 0.5 s before the first record: extrapolated from the first two, weight < 0.
+    {"HalfSecondBeforeFirstIsExtrapolated", 0, "1",
+     {{3600.5, 'Z', {10.0f, 20.0f}}, {3700.0, 'Z', {12.0f, 18.0f}}}, 0, 1, true},
+    {"LongBeforeFirstIsExtrapolated", 0, "1",
+     {{7200.0, 'Z', {10.0f, 20.0f}}, {10800.0, 'Z', {12.0f, 18.0f}}}, 0, 1, true},
+    // The tolerance holds for the first record of Z only.
+    {"FourTenthsAfterSecondIsInterpolated", 0, "1",
+     {{0.0, 'Z', {1.0f, 2.0f}}, {3599.6, 'Z', {10.0f, 20.0f}}, {3610.0, 'Z', {11.0f, 25.0f}}}, 1, 2, true},
+    {"FourTenthsAfterSecondCloseThirdHasNoMarker", 0, "1",
+     {{0.0, 'Z', {1.0f, 2.0f}}, {3599.6, 'Z', {10.0f, 20.0f}}, {3600.9, 'Z', {11.0f, 25.0f}}}, 1, 2, false},
+    {"EightTenthsBeforeLaterRecord", 0, "1", {{0.0, 'Z', {10.0f, 20.0f}}, {3600.8, 'Z', {14.0f, 28.0f}}}, 0, 1, false},
+    {"BetweenFirstAndSecond", 0, "1", {{0.0, 'Z', {10.0f, 20.0f}}, {7200.0, 'Z', {20.0f, 10.0f}}}, 0, 1, true},
+    // The marker is written when the upper bracket is more than 1 s after the date.
+    {"UpperBracketOneSecondAfter", 0, "1", {{0.0, 'Z', {10.0f, 20.0f}}, {3601.0, 'Z', {14.0f, 28.0f}}}, 0, 1, false},
+    {"UpperBracketOneAndAHalfSecondsAfter", 0, "1",
+     {{0.0, 'Z', {10.0f, 20.0f}}, {3601.5, 'Z', {14.0f, 28.0f}}}, 0, 1, true},
+    // A later record at the date itself is the upper bracket with weight 1.
+    {"DateOfALaterRecord", 0, "1",
+     {{0.0, 'Z', {10.0f, 20.0f}}, {1800.0, 'Z', {11.0f, 21.0f}}, {3600.0, 'Z', {12.5f, 12.25f}}}, 2, -1, false},
+    // Other letters before, between and at the dates change nothing.
+    {"InterleavedLetters", 0, "1",
+     {{0.0, 'Q', {5.0f, 5.0f}},
+      {0.0, 'Z', {1.0f, 2.0f}},
+      {3600.0, 'Q', {99.0f, 99.0f}},
+      {3000.0, 'V', {98.0f, 98.0f}},
+      {3000.0, 'Z', {10.0f, 20.0f}},
+      {3500.0, 'Q', {97.0f, 97.0f}},
+      {3600.2, 'C', {96.0f, 96.0f}},
+      {3700.0, 'Z', {11.0f, 22.0f}}},
+     4, 7, true},
+    // Records in pieces, with fields across pieces, extra bytes, records that
+    // are not needed and short or long: read like any other.
+    {"PiecesExtraBytesAndUnneededRecords", 0, "1",
+     {{0.0, 'Q', {5.0f, 5.0f}, {.pieces = 3}},
+      {0.0, 'Z', {1.0f, 2.0f}, {.pieces = 4, .extra = 3}},
+      {1000.0, 'V', {98.0f, 98.0f}, {.pieces = 2, .extra = 7, .npts = 2}},
+      {2000.0, 'M', {}, {.npts = 0}},
+      {2500.0, 'C', {97.0f, 97.0f}, {.pieces = 5}, 15001},
+      {3000.0, 'Z', {10.0f, 20.0f}, {.extra = 5}},
+      {3300.0, 'Q', {96.0f, 96.0f}, {.pieces = 2}},
+      {3700.0, 'Z', {11.0f, 22.0f}, {.pieces = 4}}},
+     5, 7, true},
+    // Values whose result depends on rounding every operation to single precision.
+    {"RoundsEveryOperationToSingle", 0, "1",
+     {{0.3, 'Z', {12.345f, 13.579f}}, {3610.3, 'Z', {0.1f, -3.21f}}}, 0, 1, true},
+    {"FirstRecordOfFullLength", 0, "1", {{3600.0, 'Z', {12.5f, 12.25f}, {}, 15001}}, 0, -1, false},
+    // Brackets at the same date: the upper bracket's values.
+    {"EqualBrackets", 0, "1", {{3602.0, 'Z', {10.0f, 20.0f}}, {3602.0, 'Z', {30.0f, 40.0f}}}, 1, -1, true},
+    // 3599.9999 s is 3600 s as a single real: with 4-byte dates it is the
+    // upper bracket at the date; with 8-byte dates it is before the date, the
+    // lower bracket, and rounds to the same single date as the upper one.
+    {"SingleDateRoundedToTheDate", 4, "1",
+     {{0.0, 'Z', {1.0f, 2.0f}}, {3599.9999, 'Z', {10.0f, 20.0f}}, {3600.0, 'Z', {30.0f, 40.0f}}}, 1, -1, false},
+    {"DoubleDatesEqualInSinglePrecision", 8, "1",
+     {{0.0, 'Z', {1.0f, 2.0f}}, {3599.9999, 'Z', {10.0f, 20.0f}}, {3600.0, 'Z', {30.0f, 40.0f}}}, 2, -1, false},
+    // 20000000.6 s is 20000000 s as a single real: an exact hit with 4-byte
+    // dates; with 8-byte dates it is 0.6 s away, the lower bracket at weight 0.
+    {"SingleDateOfAHitWithinHalfSecond", 4, "5555.55556",
+     {{20000000.6, 'Z', {10.0f, 20.0f}}, {20000060.0, 'Z', {30.0f, 40.0f}}}, 0, -1, false},
+    {"DoubleDateNotAHitGivesWeightZero", 8, "5555.55556",
+     {{20000000.6, 'Z', {10.0f, 20.0f}}, {20000060.0, 'Z', {30.0f, 40.0f}}}, 0, -1, true},
+};
+
+std::vector<ChoiceRun> choice_runs() {
+    std::vector<ChoiceRun> runs;
+    for (const ChoiceCase& c : choice_cases) {
+        for (int width : {4, 8}) {
+            if (c.only == 0 || c.only == width) runs.push_back({c, width});
+        }
+    }
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileChoice, testing::ValuesIn(choice_runs()),
+                         [](const testing::TestParamInfo<ChoiceRun>& i) {
+                             return std::string(i.param.c.name) + "_" + std::to_string(i.param.width);
+                         });
+
+TEST(ProfileChoiceFixture, TypedDateIsTwentyMillionSeconds) { EXPECT_EQ(seconds("5555.55556"), 20000000.0f); }
+
+// ---------------------------------------------------------------------------
+// Orientation of the reach and the number of lines, from hand-written lines.
+
+struct ShapeCase {
+    const char* name;
+    std::vector<float> pks;  // of the sections of reach 2
+    std::vector<Rec> recs;
+    std::string lines;  // everything after the driver's header lines
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
+class ProfileShape : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ProfileShape, WritesOneLinePerSection) {
+    const ShapeCase& c = GetParam();
+    const Outcome r = run_profile(results_file(profile_network(3, c.pks), c.recs), "1");
+    EXPECT_EQ(r.run.status, 0);
+    EXPECT_EQ(r.run.err, "");
+    EXPECT_EQ(r.table, head("1") + c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileShape,
+    testing::Values(
+        ShapeCase{"IncreasingPk", {1000.0f, 1200.0f, 1500.0f}, {{3600.0, 'Z', {1.0f, 2.0f, 3.0f}}},
+                  digits_line("1000.00000", "1.00000000") + digits_line("1200.00000", "2.00000000") +
+                      digits_line("1500.00000", "3.00000000")},
+        ShapeCase{"DecreasingPkFromLastSectionDown", {1500.0f, 1200.0f, 1000.0f}, {{3600.0, 'Z', {1.0f, 2.0f, 3.0f}}},
+                  digits_line("1000.00000", "3.00000000") + digits_line("1200.00000", "2.00000000") +
+                      digits_line("1500.00000", "1.00000000")},
+        ShapeCase{"EqualEndPkKeepTheSectionOrder", {1000.0f, 1200.0f, 1000.0f}, {{3600.0, 'Z', {1.0f, 2.0f, 3.0f}}},
+                  digits_line("1000.00000", "1.00000000") + digits_line("1200.00000", "2.00000000") +
+                      digits_line("1000.00000", "3.00000000")},
+        ShapeCase{"OnlyTheEndPkDecide", {1500.0f, 900.0f, 1000.0f}, {{3600.0, 'Z', {1.0f, 2.0f, 3.0f}}},
+                  digits_line("1000.00000", "3.00000000") + digits_line("900.000000", "2.00000000") +
+                      digits_line("1500.00000", "1.00000000")},
+        ShapeCase{"DecreasingPkInterpolated", {1500.0f, 1200.0f, 1000.0f},
+                  {{0.0, 'Z', {1.0f, 2.0f, 3.0f}}, {7200.0, 'Z', {3.0f, 4.0f, 5.0f}}},
+                  std::string(marker) + digits_line("1000.00000", "4.00000000") +
+                      digits_line("1200.00000", "3.00000000") + digits_line("1500.00000", "2.00000000")}),
+    [](const testing::TestParamInfo<ShapeCase>& i) { return std::string(i.param.name); });
+
+// The last sections of a network at full capacity: a profile of sections
+// 14999 to 15001, from records of 15001 values.
+TEST(ProfileCapacity, ReachEndingAtTheLastSectionOfAFullNetwork) {
+    const std::vector<float> first_reach(14998, 5.0f);
+    ResultsFile f(chain({first_reach, {10.0f, 20.0f, 30.0f}}, 5000));
+    std::vector<float> y0(15001, -1.0f);
+    std::vector<float> y1(15001, -2.0f);
+    const float lower[] = {1.5f, 2.5f, 3.5f};
+    const float upper[] = {2.0f, 4.0f, 8.0f};
+    for (std::size_t k = 0; k < 3; ++k) {
+        y0[14998 + k] = lower[k];
+        y1[14998 + k] = upper[k];
+    }
+    f.record(0.0, 'Z', y0, {.pieces = 3}).record(7200.0, 'Z', y1);
+    const Outcome r = run_profile(f, "1");
+    EXPECT_EQ(r.run.status, 0);
+    EXPECT_EQ(r.run.err, "");
+    std::string want = head("1") + marker;
+    const float pks[] = {10.0f, 20.0f, 30.0f};
+    for (std::size_t k = 0; k < 3; ++k)
+        want += data_line(pks[k], interpolate(3600.0f, 0.0f, 7200.0f, lower[k], upper[k]));
+    EXPECT_EQ(r.table, want);
+}
+
+// A reach whose last section comes before its first: no data line, and its
+// records need no value at all; the marker line is still written.
+class ProfileEmptyReach : public testing::TestWithParam<int> {};
+
+TEST_P(ProfileEmptyReach, WritesNoDataLine) {
+    const bool interpolated = GetParam() == 1;
+    Network net = profile_network(3);
+    net.bounds[1] = {4, 3};
+    ResultsFile f(net);
+    f.record(interpolated ? 0.0 : 3600.0, 'Z', {}).record(7200.0, 'Z', {});
+    const Outcome r = run_profile(f, "1");
+    EXPECT_EQ(r.run.status, 0);
+    EXPECT_EQ(r.run.err, "");
+    EXPECT_EQ(r.table, head("1") + (interpolated ? marker : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileEmptyReach, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& i) {
+                             return std::string(i.param == 1 ? "Interpolated" : "ExactHit");
+                         });
+
+// ---------------------------------------------------------------------------
+// The file ends before the profile is complete: "Pas de donnees suffisantes"
+// and the code on standard output, no stop line, exit status 1, and the table
+// keeps the driver's header lines only.
+
+struct NoDataCase {
+    const char* name;
+    std::vector<Rec> recs;
+};
+
+struct NoDataRun {
+    NoDataCase c;
+    int width;
+};
+
+void PrintTo(const NoDataRun& r, std::ostream* os) { *os << r.c.name << " with " << r.width << "-byte dates"; }
+
+class ProfileNoData : public testing::TestWithParam<NoDataRun> {};
+
+TEST_P(ProfileNoData, StopsWithoutAProfile) {
+    const NoDataCase& c = GetParam().c;
+    const Outcome r = run_profile(results_file(profile_network(GetParam().width == 8 ? -3 : 3), c.recs), "1");
+    EXPECT_EQ(r.run.status, 1);
+    EXPECT_EQ(r.run.err, "");
+    const std::string tail = " lecture de run.bin pour une ZDX\r\nPas de donnees suffisantesZDX\r\n";
+    ASSERT_GE(r.run.out.size(), tail.size()) << r.run.out;
+    EXPECT_EQ(r.run.out.substr(r.run.out.size() - tail.size()), tail);
+    EXPECT_EQ(r.table, head("1"));
+}
+
+const NoDataCase no_data_cases[] = {
+    {"OnlyOneRecordOfTheLetterAfterTheDate", {{0.0, 'Q', {1.0f, 1.0f}}, {7200.0, 'Z', {1.0f, 2.0f}}}},
+    {"DateAfterEveryRecord", {{0.0, 'Z', {1.0f, 2.0f}}, {1800.0, 'Z', {3.0f, 4.0f}}, {7200.0, 'Q', {1.0f, 1.0f}}}},
+    {"NoRecordOfTheLetter", {{3600.0, 'Q', {1.0f, 2.0f}}, {3600.0, 'V', {1.0f, 2.0f}}}},
+    {"NoTimeRecord", {}},
+};
+
+std::vector<NoDataRun> no_data_runs() {
+    std::vector<NoDataRun> runs;
+    for (const NoDataCase& c : no_data_cases) {
+        for (int width : {4, 8}) runs.push_back({c, width});
+    }
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileNoData, testing::ValuesIn(no_data_runs()),
+                         [](const testing::TestParamInfo<NoDataRun>& i) {
+                             return std::string(i.param.c.name) + "_" + std::to_string(i.param.width);
+                         });
+
+// ---------------------------------------------------------------------------
+// Records that end the run. No value is written: the table keeps the
+// driver's header lines only.
+
+struct FailureCase {
+    const char* name;
+    std::int32_t kbl;
+    std::vector<Rec> recs;
+    std::size_t cut;  // bytes dropped from the end of the file
+    int status;
+    std::vector<std::string> err_has;  // pieces of standard error
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class ProfileFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(ProfileFailure, EndsTheRunWithoutAProfile) {
+    const FailureCase& c = GetParam();
+    ResultsFile f = results_file(profile_network(c.kbl), c.recs);
+    f.cut(c.cut);
+    const Outcome r = run_profile(f, "1");
+    EXPECT_EQ(r.run.status, c.status);
+    for (const std::string& piece : c.err_has) EXPECT_NE(r.run.err.find(piece), std::string::npos) << piece;
+    EXPECT_EQ(r.table, head("1"));
+    EXPECT_EQ(r.run.out.find("Pas de donnees"), std::string::npos);
+    EXPECT_EQ(r.run.out.find("Fin ecriture"), std::string::npos);
+    if (c.status == 21 || c.status == 22) {
+        // One message line of our own, then the stop line.
+        const std::string stop = "STOP " + std::to_string(c.status) + "\n";
+        ASSERT_GE(r.run.err.size(), stop.size()) << r.run.err;
+        EXPECT_EQ(r.run.err.substr(r.run.err.size() - stop.size()), stop);
+        const std::string msg = r.run.err.substr(0, r.run.err.size() - stop.size());
+        EXPECT_EQ(msg.rfind("Erreur", 0), 0u) << msg;
+        EXPECT_EQ(msg.find("\r\n"), msg.size() - 2) << msg;
+    } else {
+        EXPECT_EQ(r.run.err.find("STOP"), std::string::npos);
+    }
+}
+
+const std::string past_end = "I/O past end of record on unformatted file";
+const std::string corrupted = "Unformatted file structure has been corrupted";
+const std::string unit10 = "(unit = 10, file = 'run.bin')";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileFailure,
+    testing::Values(
+        // More values than a time record can hold, whatever the letter.
+        FailureCase{"TooManyValuesInARecordOfOtherLetter", 3,
+                    {{0.0, 'Z', {1.0f, 2.0f}}, {1234.0, 'V', {}, {}, 15002}, {7200.0, 'Z', {3.0f, 4.0f}}}, 0, 21,
+                    {"run.bin", "1234", "V"}},
+        FailureCase{"TooManyValuesInTheFirstRecordOfTheLetter", -3, {{3600.5, 'Z', {1.0f, 2.0f}, {}, 15002}}, 0, 21,
+                    {"run.bin", "3600.5", "Z"}},
+        // A record used for the profile that has no value for the reach's
+        // last section: never a stale value instead.
+        FailureCase{"ExactHitWithoutTheLastSection", 3, {{3600.0, 'Z', {1.0f, 2.0f}, {.npts = 3}}}, 0, 22,
+                    {"run.bin", "3600", "Z"}},
+        FailureCase{"LowerBracketWithoutTheLastSection", -3,
+                    {{0.0, 'Z', {1.0f, 2.0f}}, {1234.0, 'Z', {3.0f, 4.0f}, {.npts = 3}}, {7200.0, 'Z', {5.0f, 6.0f}}},
+                    0, 22, {"run.bin", "1234", "Z"}},
+        FailureCase{"UpperBracketWithoutTheLastSection", 3,
+                    {{0.0, 'Z', {1.0f, 2.0f}}, {4321.0, 'Z', {3.0f, 4.0f}, {.npts = 3}}}, 0, 22,
+                    {"run.bin", "4321", "Z"}},
+        // A record that claims more values than it holds fails, wanted or not.
+        FailureCase{"CountPastThePayloadOfOtherLetter", 3,
+                    {{0.0, 'Z', {1.0f, 2.0f}}, {10.0, 'Q', {1.0f, 2.0f}, {.npts = 10}}, {7200.0, 'Z', {3.0f, 4.0f}}},
+                    0, 2, {past_end, unit10}},
+        FailureCase{"CountPastThePayloadOfTheLetter", -3, {{3600.0, 'Z', {1.0f, 2.0f}, {.npts = 10}}}, 0, 2,
+                    {past_end, unit10}},
+        // The file ends in the middle of the values of a record.
+        FailureCase{"FileCutInTheUpperBracket", 3, {{0.0, 'Z', {1.0f, 2.0f}}, {7200.0, 'Z', {3.0f, 4.0f}}}, 6, 2,
+                    {corrupted, unit10}},
+        FailureCase{"FileCutInTheFirstRecordOfTheLetter", -3, {{3600.0, 'Z', {1.0f, 2.0f}}}, 10, 2,
+                    {corrupted, unit10}},
+        FailureCase{"FileCutInARecordOfOtherLetter", 3, {{0.0, 'Z', {1.0f, 2.0f}}, {10.0, 'Q', {1.0f, 2.0f}}}, 10, 2,
+                    {corrupted, unit10}}),
+    [](const testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
