@@ -27,6 +27,7 @@ std::int32_t decode_i32(const unsigned char* b) {
 RecordReader::RecordReader(platform::Handle h, int unit, std::string name)
     : handle_(h), unit_(unit), name_(std::move(name)), window_(window_capacity) {
     size_ = platform::file_size(h);
+    known_end_ = std::max<std::int64_t>(size_, 0);
     platform::advise_sequential(h);
 }
 
@@ -69,6 +70,14 @@ std::int64_t RecordReader::fetch(void* dst, std::int64_t n, std::int64_t off, wh
         if (got == 0) return done;
     }
     return done;
+}
+
+bool RecordReader::holds_byte(std::int64_t off, where_t where) {
+    char c;
+    std::string error;
+    const std::int64_t got = platform::read_at(handle_, &c, 1, off, error);
+    if (got < 0) textio::io_failure(error, unit_, name_, where);
+    return got == 1;
 }
 
 int RecordReader::read_marker(std::int32_t& marker, where_t where) {
@@ -125,15 +134,12 @@ void RecordReader::take(void* dst, std::int64_t n, where_t where) {
         if (out != nullptr) {
             if (fetch(out, k, pos_, where) < k) fail(reason_structure, where);
             out += k;
-        } else if (size_ >= 0) {
-            if (pos_ + k > size_) fail(reason_structure, where);
-        } else {
-            // The size of the file is unknown: the bytes must be read to be checked.
-            char scratch[4096];
-            for (std::int64_t at = 0; at < k; at += static_cast<std::int64_t>(sizeof scratch)) {
-                const std::int64_t m = std::min<std::int64_t>(k - at, sizeof scratch);
-                if (fetch(scratch, m, pos_ + at, where) < m) fail(reason_structure, where);
-            }
+        } else if (pos_ + k > known_end_) {
+            // Beyond the bytes known to be in the file (the file may have grown
+            // since it was opened, or its size is not known): the bytes are in
+            // the file when the last of them is.
+            if (!holds_byte(pos_ + k - 1, where)) fail(reason_structure, where);
+            known_end_ = pos_ + k;
         }
         pos_ += k;
         piece_left_ -= k;

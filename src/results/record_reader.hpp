@@ -63,12 +63,15 @@ private:
     void start_piece(std::int32_t marker);
     // Copies n bytes at offset `off` into dst; returns the number of bytes found.
     std::int64_t fetch(void* dst, std::int64_t n, std::int64_t off, where_t where);
+    // True when the file holds a byte at offset `off` (read on its own, outside the window).
+    bool holds_byte(std::int64_t off, where_t where);
     [[noreturn]] void fail(const char* reason, where_t where);
 
     platform::Handle handle_;
     int unit_;
     std::string name_;
-    std::int64_t size_ = -1;      // size of the file, -1 when unknown
+    std::int64_t size_ = -1;      // size of the file when it was opened, -1 when unknown
+    std::int64_t known_end_ = 0;  // the file is known to hold at least this many bytes
     std::int64_t pos_ = 0;        // file offset of the next byte of the record
     std::int64_t piece_left_ = 0; // payload bytes left in the current piece
     bool last_piece_ = true;
