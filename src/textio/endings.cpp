@@ -69,6 +69,8 @@ std::string_view source_name(const char* path) {
     return p;
 }
 
+}  // namespace
+
 std::string failure_report(const Ending& e) {
     const std::string src(source_name(e.where.file_name()));
     const std::string line = std::to_string(e.where.line());
@@ -83,8 +85,6 @@ std::string failure_report(const Ending& e) {
     r += "#0  in " + std::string(e.where.function_name()) + "\n\tat " + src + ":" + line + "\n";
     return r;
 }
-
-}  // namespace
 
 int finish(const Ending& e) {
     // Every line written before the ending goes into its stream or file first.

@@ -43,6 +43,9 @@ inline constexpr int stop_record_too_short = 22;    // time record without a val
 // output unit) and returns the exit status of the process.
 int finish(const Ending& ending);
 
+// The text of the input/output failure report of an ending.
+std::string failure_report(const Ending& ending);
+
 // The note on the floating-point flags raised during the run ("" when none).
 std::string fp_note();
 
