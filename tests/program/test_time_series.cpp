@@ -288,6 +288,8 @@ const WindowCase window_cases[] = {
     {"TminAfterEveryDate", 0, "qdt", "5 6",
      {{0.0, 'Q', 10.0f}, {3600.0, 'Q', 20.0f}, {10800.0, 'Q', 30.0f}}, {}, "0."},
     {"NoTimeRecord", 0, "qdt", "0 1", {}, {}, "0."},
+    // Reading starts from the date -1e30 s: with tmax below it no record is read.
+    {"TmaxBeforeTheStartDateReadsNothing", 0, "qdt", "-1e27 -1e27", {poison()}, {}, "0."},
     {"OtherLettersAndSecondBeforeTminSkipped", 0, "qdt", "1 2",
      {{3599.0, 'Q', 1.0f}, {3600.0, 'Z', 99.0f}, {5000.0, 'V', 98.0f}, {3600.0, 'Q', 2.0f}, {6000.0, 'Z', 97.0f},
       {7200.0, 'Q', 3.0f}},
