@@ -91,6 +91,7 @@ TEST(RunFiles, MissingInputFileStopsWithItsName) {
         std::string input;
         std::string message_name;
         int status;
+        std::string directory = "";  // a directory made under this name
     };
     const std::vector<Case> cases = {
         {"no index file", "", "run\nz\n", "run.REP", 231},
@@ -101,11 +102,14 @@ TEST(RunFiles, MissingInputFileStopsWithItsName) {
         {"marker and one character", "BIN:\n", "run\nz\n", "", 230},
         {"name past column 80", "BIN" + blanks(77) + "run.bin\n", "run\nz\n", "", 230},
         {"no final-state file", "BIN run.bin\n", "run\nzdx\n1\n0\n", "Rivo_fin.ini", 231},
+        {"index is a directory", "", "run\nz\n", "run.REP", 231, "run.REP"},
+        {"results file is a directory", "BIN sub\n", "run\nz\n", "sub", 230, "sub"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         if (!c.index.empty()) write_text(dir / "run.REP", c.index);
+        if (!c.directory.empty()) std::filesystem::create_directory(dir / c.directory);
         levels(two_reaches()).save(dir / "run.bin");
         const RunResult r = run_program(dir.path(), c.input);
         EXPECT_EQ(r.status, c.status);
@@ -260,6 +264,45 @@ TEST(RunFiles, TimeSeriesTakesTheSectionNearestToThePk) {
                   "   0.0000000000000000        " + s + ".0000000000000000     \r\n" +
                       "   12.000000000000000        " + later + ".000000000000000     \r\n")
             << table;
+    }
+}
+
+TEST(RunFiles, SecondHeaderLineTitlesTheVariable) {
+    struct Case {
+        char letter;
+        std::string series, profile;  // the second line, none for a letter without a title
+    };
+    const std::vector<Case> cases = {
+        {'z', "*  Date      Cotes   ", "*   Pk         Cotes   "},
+        {'q', "*  Date      Debits   ", "*   Pk      Debits   "},
+        {'v', "*  Date     Vitesses   ", "*   Pk     Vitesses   "},
+        {'c', "*  Date    Concentrations ", "*   Pk     Concentrations "},
+        {'u', "*  Date    V mineur ", "*   Pk     V mineur "},
+        {'w', "*  Date    V moyen ", "*   Pk     V moyen "},
+        {'m', "*  Date    Q moyen ", "*   Pk     Q moyen "},
+        {'h', "", ""},
+    };
+    for (const Case& c : cases) {
+        for (const bool profile : {false, true}) {
+            SCOPED_TRACE(std::string(1, c.letter) + (profile ? " profile" : " time series"));
+            TempDir dir;
+            write_text(dir / "run.REP", "BIN run.bin\nCCT run.bin\n");
+            levels(two_reaches()).save(dir / "run.bin");
+            write_final_state(dir, 1440.0);
+            const std::string code = std::string(1, c.letter) + (profile ? "dx" : "dt");
+            const RunResult r = run_program(dir.path(), "run\n" + code + "\n1\n" + (profile ? "24\n" : "100\n0 1\n"));
+            const std::string line1 = profile ? "* numero du bief :   1   date (heures):     24.0000\r\n"
+                                              : "* numero du bief:   1 Pk :    100.00\r\n";
+            const std::string title = profile ? c.profile : c.series;
+            const std::string table = read_file(dir / "run.res");
+            if (!title.empty()) {
+                EXPECT_EQ(table.substr(0, line1.size() + title.size() + 2), line1 + title + "\r\n") << table;
+            } else if (profile) {
+                EXPECT_EQ(table, line1);  // no record of H: the profile ends without data
+            } else {
+                EXPECT_EQ(table.substr(0, line1.size() + 6), line1 + "* Pk =") << table;
+            }
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,8 @@ Bytes with_dimensions(Bytes b, std::int32_t ibmax, std::int32_t ismax, std::int3
     return b;
 }
 
-// The header of `net` with every record stored in pieces cut at the given offsets
-// (the offsets that fall inside a record's payload are used).
-Bytes header_in_pieces(const Network& net, const std::vector<std::size_t>& cuts) {
+// The header of `net` with the payload of every record framed anew by `framing`.
+Bytes reframed_header(const Network& net, const std::function<Bytes(const Bytes&)>& framing) {
     const Bytes whole = header(net);
     Bytes out;
     std::size_t at = 0;
@@ -55,14 +55,21 @@ Bytes header_in_pieces(const Network& net, const std::vector<std::size_t>& cuts)
         std::memcpy(&n, &whole[at], 4);
         const Bytes payload(whole.begin() + static_cast<std::ptrdiff_t>(at + 4),
                             whole.begin() + static_cast<std::ptrdiff_t>(at + 4 + static_cast<std::size_t>(n)));
-        std::vector<std::size_t> inside;
-        for (std::size_t c : cuts)
-            if (c > 0 && c < payload.size()) inside.push_back(c);
-        const Bytes framed = frame_split_at(payload, inside);
+        const Bytes framed = framing(payload);
         out.insert(out.end(), framed.begin(), framed.end());
         at += 8 + static_cast<std::size_t>(n);
     }
     return out;
+}
+
+// Pieces cut at the given offsets, those that fall inside the payload.
+std::function<Bytes(const Bytes&)> in_pieces(std::vector<std::size_t> cuts) {
+    return [cuts](const Bytes& payload) {
+        std::vector<std::size_t> inside;
+        for (std::size_t c : cuts)
+            if (c > 0 && c < payload.size()) inside.push_back(c);
+        return frame_split_at(payload, inside);
+    };
 }
 
 void expect_results_failure(const RunResult& r, const std::string& reason) {
@@ -130,27 +137,76 @@ TEST(RunFilesHeader, ResultsNameOfThirtyTwoCharactersIsEchoedWhole) {
     EXPECT_NE(r.out.find(" fin de la lecture de l'entete de " + name + "\r\n"), std::string::npos) << r.out;
 }
 
-TEST(RunFilesHeader, RecordsInPiecesReadLikeWholeRecords) {
-    // Cuts at 1, 2 and 6 bytes put fields across piece boundaries, with
-    // a piece of a single byte; a cut at 4 leaves a piece of one whole field.
-    for (const std::vector<std::size_t>& cuts : {std::vector<std::size_t>{4}, std::vector<std::size_t>{1, 2, 6}}) {
-        SCOPED_TRACE(cuts.size());
-        TempDir whole, pieces;
+TEST(RunFilesHeader, OtherFramingsReadLikeWholeRecords) {
+    struct Case {
+        std::string what;
+        std::function<Bytes(const Bytes&)> framing;
+    };
+    const std::vector<Case> cases = {
+        {"pieces of whole fields", in_pieces({4})},
+        // Fields across piece boundaries, and a piece of a single byte.
+        {"fields across pieces", in_pieces({1, 2, 6})},
+        {"extra payload bytes",
+         [](Bytes p) {
+             p.insert(p.end(), {0xAB, 0xCD, 0xEF, 0x01, 0x23});
+             return frame(p);
+         }},
+        {"trailing markers of other values",
+         [](const Bytes& p) {
+             Bytes f = frame(p);
+             f[f.size() - 4] = 0xEF;
+             f[f.size() - 1] = 0x80;
+             return f;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir whole, other;
         ResultsFile tail;
         tail.record(0.0, 'Q', {1, 2, 3, 10, 11}).record(3600.0, 'Q', {1, 2, 3, 20, 21});
         ResultsFile one(usual_network());
         one.raw(tail.bytes());
-        ResultsFile split;
-        split.raw(header_in_pieces(usual_network(), cuts)).raw(tail.bytes());
-        ASSERT_GT(split.bytes().size(), one.bytes().size());
+        ResultsFile reframed;
+        reframed.raw(reframed_header(usual_network(), c.framing)).raw(tail.bytes());
+        ASSERT_NE(reframed.bytes(), one.bytes());
         write_run(whole, one);
-        write_run(pieces, split);
+        write_run(other, reframed);
         const RunResult a = run_program(whole.path(), "run\nqdt\n2\n1600\n0 1\n");
-        const RunResult b = run_program(pieces.path(), "run\nqdt\n2\n1600\n0 1\n");
+        const RunResult b = run_program(other.path(), "run\nqdt\n2\n1600\n0 1\n");
         EXPECT_EQ(b.status, 0) << b.err;
         EXPECT_EQ(b.out, a.out);
-        EXPECT_EQ(read_file(pieces / "run.res"), read_file(whole / "run.res"));
-        EXPECT_NE(read_file(pieces / "run.res").find("* Pk =   1500.000\r\n"), std::string::npos);
+        EXPECT_EQ(read_file(other / "run.res"), read_file(whole / "run.res"));
+        EXPECT_NE(read_file(other / "run.res").find("* Pk =   1500.000\r\n"), std::string::npos);
+    }
+}
+
+TEST(RunFilesHeader, ReachNumberGoesThroughTheReachOrder) {
+    // Reach 1 is stored at position 2 (sections 4-5), reach 2 at position 1 (sections 1-3).
+    Network net = usual_network();
+    net.ibu = {2, 1};
+    ResultsFile results(net);
+    results.record(0.0, 'Z', {1, 2, 3, 4, 5});
+    struct Case {
+        std::string input;
+        std::string table;
+    };
+    const std::vector<Case> cases = {
+        {"run\nzdt\n1\n0\n0 1\n",
+         "* numero du bief:   1 Pk :      0.00\r\n*  Date      Cotes   \r\n* Pk =   1000.000\r\n"
+         "   0.0000000000000000        4.0000000000000000     \r\n"},
+        {"run\nzdx\n1\n0\n",
+         "* numero du bief :   1   date (heures):      0.0000\r\n*   Pk         Cotes   \r\n"
+         "   1000.00000       4.00000000    \r\n"
+         "   1500.00000       5.00000000    \r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        TempDir dir;
+        write_run(dir, results);
+        write_final_state(dir, 1440.0);
+        const RunResult r = run_program(dir.path(), c.input);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(read_file(dir / "run.res"), c.table);
     }
 }
 
