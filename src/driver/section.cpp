@@ -1,6 +1,8 @@
 #include "driver/section.hpp"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "driver/discovery.hpp"
 #include "results/extraction.hpp"
@@ -55,6 +57,14 @@ void check_reach(const Request& req, const results::data_rododori& net) {
 
 std::unique_ptr<textio::OutUnit> open_output_table(const Request& req) {
     const std::string name = textio::trim_right(req.ficout);
+    // The results file is still open on unit 10 and is read after this: writing
+    // the table over it would destroy the run's results, and cut the file
+    // under the extraction that reads it.
+    std::error_code ignored;
+    if (std::filesystem::equivalent(name, textio::trim_right(req.ficres), ignored)) {
+        textio::io_failure("Cannot open file '" + name + "': File already opened in another unit", req.lout,
+                           std::nullopt);
+    }
     std::string error;
     const platform::Handle h = platform::open_update(name, error);
     if (h == platform::invalid_handle) {

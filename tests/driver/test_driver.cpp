@@ -123,6 +123,29 @@ TEST(DriverDialogue, ProfileAnswersAreStoredWithTheDateInSeconds) {
     }
 }
 
+TEST(DriverDialogue, ListItemsNotGivenStayAtZero) {
+    struct Case {
+        std::string pk_and_dates;
+        float pk, tmin, tmax;
+    };
+    const std::vector<Case> cases = {
+        {",\n/\n", 0.0f, 0.0f, 0.0f},
+        {"12.5\n,2\n", 12.5f, 0.0f, 7200.0f},
+        {"12.5\n1 /\n", 12.5f, 3600.0f, 0.0f},
+        {"\n12.5\n\n1\n\n2\n", 12.5f, 3600.0f, 7200.0f},  // blank lines are passed over
+        {"12.5 13\n2*0.5\n", 12.5f, 1800.0f, 1800.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pk_and_dates);
+        Console console("run\nqdt\n1\n" + c.pk_and_dates);
+        driver::Request req;
+        driver::dialogue(req);
+        EXPECT_EQ(req.pk, c.pk);
+        EXPECT_EQ(req.tmin, c.tmin);
+        EXPECT_EQ(req.tmax, c.tmax);
+    }
+}
+
 TEST(DriverDialogue, NotANumberDateStaysNotANumber) {
     Console console("run\nzdx\n1\nnan\n");
     driver::Request req;

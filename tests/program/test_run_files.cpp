@@ -136,6 +136,7 @@ TEST(RunFiles, ProfileDateIsBoundedByTheLastSimulatedDate) {
         {"earlier date kept", "Etat\n" + marker + "     1440.\n", "10", "10.0000"},
         {"not-a-number date bounded", "Etat\n" + marker + "     1440.\n", "NaN", "24.0000"},
         {"no lower bound", "Etat\n" + marker + "     1440.\n", "-1", "-1.0000"},
+        {"not-a-number last date", "Etat\n" + marker + "       NaN\n", "10", "10.0000"},
         {"first line never examined", marker + "      720.\n" + marker + "     1440.\n", "36", "24.0000"},
         {"first marker line wins", "Etat\n" + marker + "      720.\n" + marker + "     1440.\n", "36", "12.0000"},
         {"no blank after the dollar", "Etat\n$date en minutes :       720.\n" + marker + "     1440.\n", "36", "24.0000"},
@@ -174,6 +175,8 @@ TEST(RunFiles, FinalStateWithoutItsDateEndsTheRun) {
          "End of file"},
         // The date field is read from memory: the location line names no unit.
         {"date field not a number", "Etat\n" + marker + "   abc    \n", ".cpp\n", "Bad value during floating point read"},
+        // A comma does not end a field held in memory.
+        {"comma in the date field", "Etat\n" + marker + "    1440,5\n", ".cpp\n", "Bad value during floating point read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -391,6 +394,23 @@ TEST(RunFiles, TableThatCannotBeCreatedIsReportedOnUnit11) {
         EXPECT_TRUE(ends_with(first_line, " (unit = 11)\n")) << r.err;
         EXPECT_NE(r.err.find("\nRuntime error: Cannot open file 'run.res': Is a directory\n"), std::string::npos) << r.err;
         EXPECT_TRUE(ends_with(r.out, end_of_header("run.bin"))) << r.out;
+    }
+}
+
+TEST(RunFiles, ResultsFileIsNeverTakenAsTheOutputTable) {
+    // The index names run.res, the name of the output table of base run.
+    for (const std::string input : {"run\nz\n", "run\nzdt\n1\n100\n0 24\n"}) {
+        SCOPED_TRACE(input);
+        TempDir dir;
+        const ResultsFile results = levels(two_reaches());
+        write_run(dir, results, "run", "run.res");
+        const RunResult r = run_program(dir.path(), input);
+        EXPECT_EQ(r.status, 2);
+        const std::string first_line = r.err.substr(0, r.err.find('\n') + 1);
+        EXPECT_TRUE(ends_with(first_line, " (unit = 11)\n")) << r.err;
+        EXPECT_NE(r.err.find("\nRuntime error: Cannot open file 'run.res': "), std::string::npos) << r.err;
+        const std::string kept = read_file(dir / "run.res");
+        EXPECT_TRUE(kept == std::string(results.bytes().begin(), results.bytes().end()));
     }
 }
 
