@@ -84,8 +84,13 @@ public:
     ~ScratchFile() { unlink(path_.c_str()); }
     const std::string& path() const { return path_; }
 
-    void write(const std::uint8_t* data, std::size_t size) const {
-        const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    void write(const std::uint8_t* data, std::size_t size) const { put(data, size, O_TRUNC); }
+    // Adds bytes at the end of the file (a file that grows while it is read).
+    void append(const std::uint8_t* data, std::size_t size) const { put(data, size, O_APPEND); }
+
+private:
+    void put(const std::uint8_t* data, std::size_t size, int mode) const {
+        const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | mode, 0600);
         if (fd < 0) violated("cannot create " + path_);
         std::size_t done = 0;
         while (done < size) {
@@ -96,7 +101,6 @@ public:
         ::close(fd);
     }
 
-private:
     std::string path_;
 };
 
@@ -243,6 +247,9 @@ public:
         }
         return nullptr;
     }
+
+    // File offset of the next byte to read.
+    std::int64_t pos() const { return pos_; }
 
     // Steps over the rest of the record.
     const char* end() {

@@ -165,8 +165,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    scratch->write(data, size);
+namespace {
+
+// One reading of the file. With `grow`, the file holds only the header and
+// part of the time records when it is opened; the rest is appended once the
+// header has been read, so that the reader finds bytes beyond the size the
+// file had when it was opened.
+void run(const std::uint8_t* data, std::size_t size, bool grow) {
     console->take_out();
     console->take_err();
     *net = results::data_rododori{};
@@ -177,13 +182,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PlainReader plain(data, size);
     std::string report;
     const Expect header_expect = plain_header(plain, *expected_net, field, report);
+    std::size_t opened_size = size;
+    if (grow) {
+        if (header_expect.kind != Expect::go_on) return;
+        const auto header_end = static_cast<std::size_t>(std::min<std::int64_t>(plain.pos(), static_cast<std::int64_t>(size)));
+        if (header_end == size) return;
+        opened_size = header_end + data[size - 1] % (size - header_end + 1);
+    }
+    scratch->write(data, opened_size);
 
     std::unique_ptr<results::RecordReader> lu;
     try {
         lu = results::lececr(unit, field, *net);
     } catch (const Ending& e) {
         check_ending(e, header_expect, "header");
-        return 0;
+        return;
     } catch (const std::exception& e) {
         violated(std::string("header: exception ") + e.what());
     }
@@ -192,6 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(console->take_out() == report, "header report lines differ");
     FUZZ_CHECK(net->kbl > 0 && net->ibmax <= results::max_reaches && net->ismax <= results::max_sections,
           "header tables out of their capacities");
+    if (opened_size < size) scratch->append(data + opened_size, size - opened_size);
 
     // The time records, read three ways in turn: the values copied, stepped
     // over, or the first few taken one at a time and the rest stepped over.
@@ -218,7 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             more = results::read_time_record_head(*lu, net->long_t, rec);
         } catch (const Ending& e) {
             check_ending(e, x, when + " head");
-            return 0;
+            return;
         } catch (const std::exception& e) {
             violated(when + ": exception " + e.what());
         }
@@ -253,7 +267,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         } catch (const Ending& e) {
             check_ending(e, vx, when + " values");
-            return 0;
+            return;
         } catch (const std::exception& e) {
             violated(when + ": exception " + e.what());
         }
@@ -262,5 +276,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               when + ": values differ");
     }
     FUZZ_CHECK(console->take_err().empty(), "a complete reading writes nothing on standard error");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    run(data, size, false);
+    run(data, size, true);
     return 0;
 }
