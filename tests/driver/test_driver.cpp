@@ -153,7 +153,7 @@ TEST(DriverDialogue, NotANumberDateStaysNotANumber) {
     EXPECT_TRUE(std::isnan(req.temps));
 }
 
-TEST(DriverDialogue, OtherCurveKindsAskNothingMore) {
+TEST(DriverDialogue, OnlyTheThirdCharacterOfTheCodeChoosesTheQuestions) {
     for (const std::string code : {"z", "zd", "zdy", "zd1", "zdtx"}) {
         SCOPED_TRACE(code);
         Console console("run\n" + code + "\n3\n1\n2 3\n");

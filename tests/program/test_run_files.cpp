@@ -416,6 +416,7 @@ TEST(RunFiles, ResultsFileIsNeverTakenAsTheOutputTable) {
 
 TEST(RunFiles, WriteFailureOnTheTableIsReported) {
     if (fixture::under_runner()) GTEST_SKIP() << "the reason is the host system's text (Windows: Disk full.)";
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device";
     struct Case {
         std::string what;
         std::string input;
@@ -443,6 +444,7 @@ TEST(RunFiles, WriteFailureOnTheTableIsReported) {
 }
 
 TEST(RunFiles, NoWriteNoWriteFailure) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device";
     TempDir dir;
     write_run(dir, levels(two_reaches()));
     std::filesystem::create_symlink("/dev/full", dir / "run.res");
