@@ -9,9 +9,9 @@
 
 #include <bit>
 #include <cerrno>
+#include <cfenv>
 #include <cstdint>
 #include <cstdlib>
-#include <locale.h>
 #include <string>
 
 namespace textio {
@@ -36,17 +36,20 @@ bool equals_ignoring_case(std::string_view text, std::string_view word) {
     return true;
 }
 
-// Correctly rounded decimal to single real, with '.' as the decimal point
-// whatever the process locale is.
+// Correctly rounded decimal to single real. The tool never leaves the "C"
+// locale, so '.' is the decimal point. A result that overflows or underflows
+// raises its floating-point flag, as the run's final note reports it, also
+// where the C library only sets errno.
 float decimal_to_float(const std::string& text) {
     const int saved_errno = errno;
-#if defined(_WIN32)
-    static const _locale_t c_locale = _create_locale(LC_NUMERIC, "C");
-    const float v = _strtof_l(text.c_str(), nullptr, c_locale);
-#else
-    static const locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
-    const float v = strtof_l(text.c_str(), nullptr, c_locale);
-#endif
+    errno = 0;
+    const float v = std::strtof(text.c_str(), nullptr);
+    if (errno == ERANGE) {
+        // The bits tell an infinity from a tiny value without a floating-point
+        // comparison, which would raise the denormal flag on a subnormal.
+        const bool infinite = (std::bit_cast<std::uint32_t>(v) & 0x7fffffffu) == 0x7f800000u;
+        std::feraiseexcept((infinite ? FE_OVERFLOW : FE_UNDERFLOW) | FE_INEXACT);
+    }
     errno = saved_errno;
     return v;
 }
