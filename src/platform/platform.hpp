@@ -61,19 +61,3 @@ void fp_clear();
 [[noreturn]] void exit_process(int status);
 
 }  // namespace platform
-
-namespace platform {
-
-// Read-only views of a part of a file mapped into memory, so that a reader
-// touches only the pages it needs. Offsets are multiples of map_granularity().
-// map_view returns nullptr when the file cannot be mapped; the caller then
-// reads with read_at instead.
-std::size_t map_granularity();
-const void* map_view(Handle h, std::int64_t offset, std::size_t length);
-void unmap_view(const void* view, std::size_t length);
-
-// The report written on standard error, before the process ends with status 2,
-// if a mapped view can no longer be read (the file was cut short under it).
-void set_view_fault_report(const std::string& report);
-
-}  // namespace platform

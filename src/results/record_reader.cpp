@@ -15,9 +15,6 @@ constexpr std::int64_t window_capacity = 1 << 16;
 // bytes are close together, so reading on is cheaper than stepping over.
 constexpr std::int64_t small_record = 1 << 14;
 constexpr std::int64_t short_refill = 512;
-// Span of one mapped view of the file: the pages touched in it count in the
-// memory of the process until the reader moves past it.
-constexpr std::int64_t view_span = 4 << 20;
 
 std::int32_t decode_i32(const unsigned char* b) {
     const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
@@ -32,53 +29,11 @@ RecordReader::RecordReader(platform::Handle h, int unit, std::string name)
     size_ = platform::file_size(h);
     known_end_ = std::max<std::int64_t>(size_, 0);
     platform::advise_sequential(h);
-    if (size_ > 0) {
-        // Should the file be cut short while its pages are mapped, the run ends
-        // with the report of a file ending inside a record.
-        textio::Ending cut;
-        cut.kind = textio::Ending::Kind::io_failure;
-        cut.reason = reason_structure;
-        cut.unit = unit_;
-        cut.file = name_;
-        platform::set_view_fault_report(textio::failure_report(cut));
-    }
 }
 
 RecordReader::~RecordReader() { close(); }
 
-void RecordReader::drop_view() {
-    platform::unmap_view(view_, static_cast<std::size_t>(view_len_));
-    view_ = nullptr;
-    view_off_ = 0;
-    view_len_ = 0;
-}
-
-std::int64_t RecordReader::copy_mapped(char* out, std::int64_t n, std::int64_t off) {
-    const std::int64_t end = std::min(off + n, size_);
-    std::int64_t at = off;
-    while (at < end) {
-        if (at < view_off_ || at >= view_off_ + view_len_) {
-            drop_view();
-            const auto granule = static_cast<std::int64_t>(platform::map_granularity());
-            const std::int64_t base = at - at % granule;
-            const std::int64_t len = std::min(view_span, size_ - base);
-            view_ = static_cast<const char*>(platform::map_view(handle_, base, static_cast<std::size_t>(len)));
-            if (view_ == nullptr) {
-                mapping_ = false;
-                break;
-            }
-            view_off_ = base;
-            view_len_ = len;
-        }
-        const std::int64_t k = std::min(end - at, view_off_ + view_len_ - at);
-        std::memcpy(out + (at - off), view_ + (at - view_off_), static_cast<std::size_t>(k));
-        at += k;
-    }
-    return at - off;
-}
-
 void RecordReader::close() {
-    drop_view();
     if (handle_ != platform::invalid_handle) {
         std::string ignored;
         platform::close(handle_, ignored);
@@ -91,13 +46,6 @@ void RecordReader::fail(const char* reason, where_t where) { textio::io_failure(
 std::int64_t RecordReader::fetch(void* dst, std::int64_t n, std::int64_t off, where_t where) {
     auto* out = static_cast<char*>(dst);
     std::int64_t done = 0;
-    // The file as it was when opened is read through mapped views: only the
-    // pages that hold the bytes asked for are touched. Bytes written since,
-    // and files that cannot be mapped, are read with positioned reads.
-    if (mapping_ && off < size_) {
-        done = copy_mapped(out, n, off);
-        if (done == n) return n;
-    }
     while (done < n) {
         const std::int64_t at = off + done;
         if (at >= window_off_ && at < window_off_ + window_len_) {

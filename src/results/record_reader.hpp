@@ -66,10 +66,6 @@ private:
     // True when the file holds a byte at offset `off` (read on its own, outside the window).
     bool holds_byte(std::int64_t off, where_t where);
     [[noreturn]] void fail(const char* reason, where_t where);
-    // Copies bytes of the file as it was opened through a mapped view; returns
-    // how many were copied (fewer when the file cannot be mapped).
-    std::int64_t copy_mapped(char* out, std::int64_t n, std::int64_t off);
-    void drop_view();
 
     platform::Handle handle_;
     int unit_;
@@ -82,12 +78,6 @@ private:
     bool in_record_ = false;
     std::int64_t record_start_ = 0;
     std::int64_t last_span_ = 0;  // bytes taken by the previous record, markers included
-
-    // The mapped view of the file that the reader is in.
-    bool mapping_ = true;
-    const char* view_ = nullptr;
-    std::int64_t view_off_ = 0;
-    std::int64_t view_len_ = 0;
 
     // A small window of the file, so that the leading fields of a record, read
     // one by one, cost one system call.
