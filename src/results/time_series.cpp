@@ -14,24 +14,24 @@ namespace {
 
 constexpr std::size_t dnmax = 1000;  // growth step of the point lists
 
+// Gives a point list room for `n` points; when the storage cannot be had, the
+// run ends with the stop code of that list.
+void reserve_or_stop(std::vector<double>& list, std::size_t n, int stop_code) {
+    try {
+        list.reserve(n);
+    } catch (const std::bad_alloc&) {
+        textio::stop_numeric(stop_code);
+    } catch (const std::length_error&) {
+        textio::stop_numeric(stop_code);
+    }
+}
+
 // Makes room for one more point: the lists grow by dnmax points at a time.
 void grow(std::vector<double>& xdes, std::vector<double>& ydes) {
     if (xdes.size() < xdes.capacity()) return;
     const std::size_t nmax = xdes.capacity() + dnmax;
-    try {
-        xdes.reserve(nmax);
-    } catch (const std::bad_alloc&) {
-        textio::stop_numeric(5);
-    } catch (const std::length_error&) {
-        textio::stop_numeric(5);
-    }
-    try {
-        ydes.reserve(nmax);
-    } catch (const std::bad_alloc&) {
-        textio::stop_numeric(6);
-    } catch (const std::length_error&) {
-        textio::stop_numeric(6);
-    }
+    reserve_or_stop(xdes, nmax, 5);
+    reserve_or_stop(ydes, nmax, 6);
 }
 
 void extract(RecordReader& lu, textio::OutUnit& lout, const std::string& type_courbe, std::int32_t js, float tmin,
@@ -39,16 +39,8 @@ void extract(RecordReader& lu, textio::OutUnit& lout, const std::string& type_co
     const auto letter = static_cast<std::uint8_t>(type_courbe[0]);
     std::vector<double> xdes;
     std::vector<double> ydes;
-    try {
-        xdes.reserve(dnmax);
-    } catch (const std::bad_alloc&) {
-        textio::stop_numeric(1);
-    }
-    try {
-        ydes.reserve(dnmax);
-    } catch (const std::bad_alloc&) {
-        textio::stop_numeric(2);
-    }
+    reserve_or_stop(xdes, dnmax, 1);
+    reserve_or_stop(ydes, dnmax, 2);
 
     // The window test looks at the date of every record read, whatever its
     // letter: reading stops right after the first record dated after tmax.
