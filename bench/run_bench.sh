@@ -4,6 +4,7 @@
 #   (b) the whole-record reader (build-bench/whole_record_reader), the baseline
 #   (c) build/rododori extracting a time series over the whole file
 #   (d) build/rododori extracting a profile at the last date
+#   (e) build/rododori --info, the catalogue of the run (every record stepped through)
 # each RUNS times (default 5, in rotation), and prints the medians, the ratios
 # and the peak resident memory of every command.
 #
@@ -87,12 +88,14 @@ cmd_a=(cat "$file")
 cmd_b=("$BASELINE" "$file" "$letter" "$reach" "$pk" 0 1e9)
 cmd_c=("$RODODORI")
 cmd_d=("$RODODORI")
-in_a=$work/empty.in; in_b=$work/empty.in; in_c=$work/series.in; in_d=$work/profile.in
-out_a=/dev/null; out_b=$work/b.out; out_c=$work/c.out; out_d=$work/d.out
+cmd_e=("$RODODORI" --info "$base")
+in_a=$work/empty.in; in_b=$work/empty.in; in_c=$work/series.in; in_d=$work/profile.in; in_e=$work/empty.in
+out_a=/dev/null; out_b=$work/b.out; out_c=$work/c.out; out_d=$work/d.out; out_e=$work/e.out
 label_a="cat FILE > /dev/null"
 label_b="whole-record reader (baseline)"
 label_c="rododori time series ${letter}DT"
 label_d="rododori profile ${letter}DX, last date"
+label_e="rododori --info (catalogue)"
 
 # One timed run of command $1 (a, b, c or d), through measure: appends its
 # wall-clock and processor milliseconds to wall_$1 and cpu_$1.
@@ -124,15 +127,15 @@ cat "$file" > /dev/null
 in_cache() { command -v fincore >/dev/null && fincore --bytes --noheadings --output RES "$file" 2>/dev/null | tr -d ' ' || true; }
 cached=$(in_cache)
 # One untimed round, which also checks that every command works.
-for k in a b c d; do run_once $k; done
+for k in a b c d e; do run_once $k; done
 wall_all=(); cpu_all=()
 for ((i = 1; i <= RUNS; i++)); do
-  for k in a b c d; do run_once $k; done
+  for k in a b c d e; do run_once $k; done
 done
 
 # Peak resident memory of each, one more run under the memory tool.
 declare -A rss
-for k in a b c d; do
+for k in a b c d e; do
   declare -n cmd=cmd_$k inp=in_$k outp=out_$k
   case $k in c | d) rm -f "$dir/$base.res" ;; esac
   "${rss_tool[@]}" "${cmd[@]}" < "$inp" > "$outp" 2> "$work/$k.rss" || { cat "$work/$k.rss" >&2; exit 1; }
@@ -158,7 +161,7 @@ if [ -n "$want_d" ] && [ "$lines_d" != "$want_d" ]; then check="$check (expected
 if grep -q '^Pas de donnees' "$out_d"; then check="$check  (d) found no data"; status=1; fi
 
 declare -A med cpu low times
-for k in a b c d; do
+for k in a b c d e; do
   wall_runs=$(printf '%s' "${wall_all[$k]}" | awk -v n="$RUNS" '{ for (i = 1; i <= n; i++) printf "%s%s", $i, (i < n ? " " : "") }')
   cpu_runs=$(printf '%s' "${cpu_all[$k]}" | awk -v n="$RUNS" '{ for (i = 1; i <= n; i++) printf "%s%s", $i, (i < n ? " " : "") }')
   times[$k]=$wall_runs
@@ -182,14 +185,14 @@ printf '  requests  series: reach %s, Pk %s, 0 to 1e9 h; profile: reach %s at %s
 printf '  runs      %s of each, in rotation; load average before: %s, after: %s\n' "$RUNS" "$load_before" "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf '            wall = wall-clock median (the targets), min = fastest run, cpu = median user+sys time\n\n'
 printf '      %-40s %10s %10s %10s   %s\n' "" "wall ms" "min ms" "cpu ms" "wall ms of each run"
-for k in a b c d; do
+for k in a b c d e; do
   declare -n label=label_$k
   printf '  (%s) %-40s %10.2f %10.2f %10.2f   %s\n' "$k" "$label" "${med[$k]}" "${low[$k]}" "${cpu[$k]}" "${times[$k]}"
   unset -n label
 done
 echo
 printf '  %-7s %9s %8s %-6s %9s %9s\n' ratio wall target "" min cpu
-for pair in "c a 0.2" "d a 0.2" "c b 0.1" "d b 0.1" "b a -"; do
+for pair in "c a 0.2" "d a 0.2" "c b 0.1" "d b 0.1" "e c 1.0" "b a -"; do
   read -r x y t <<< "$pair"
   r=$(ratio "${med[$x]}" "${med[$y]}")
   if [ "$t" = - ]; then v=""; tt=""; else v=$(verdict "$r" "$t"); tt="<= $t"; fi
@@ -197,8 +200,8 @@ for pair in "c a 0.2" "d a 0.2" "c b 0.1" "d b 0.1" "b a -"; do
     "$(ratio "${cpu[$x]}" "${cpu[$y]}")"
 done
 echo
-printf '  peak RSS  (a) %s   (b) %s   (c) %s   (d) %s   [%s]\n' \
-  "$(mib "${rss[a]}")" "$(mib "${rss[b]}")" "$(mib "${rss[c]}")" "$(mib "${rss[d]}")" "${rss_tool[0]##*/}"
+printf '  peak RSS  (a) %s   (b) %s   (c) %s   (d) %s   (e) %s   [%s]\n' \
+  "$(mib "${rss[a]}")" "$(mib "${rss[b]}")" "$(mib "${rss[c]}")" "$(mib "${rss[d]}")" "$(mib "${rss[e]}")" "${rss_tool[0]##*/}"
 printf '  RSS target (c), (d) < 16 MiB: %s\n' \
   "$(awk -v c="${rss[c]}" -v d="${rss[d]}" 'BEGIN { print (c < 16384 && d < 16384) ? "met" : "MISSED" }')"
 printf '  check     %s\n' "$check"

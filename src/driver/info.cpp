@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <map>
 #include <vector>
 
@@ -158,8 +160,15 @@ void info(const std::string& base) {
     // As in the dialogue, an index that names no results file leads to an open failure.
     if (has_bin || !has_cct) catalogue(bin.lu, bin.ficres);
     if (has_cct) {
-        if (has_bin) textio::console_out().line("");
-        catalogue(cct.lu, cct.ficres);
+        std::error_code ignored;
+        const std::string cct_name = textio::trim_right(cct.ficres);
+        if (has_bin && std::filesystem::equivalent(textio::trim_right(bin.ficres), cct_name, ignored)) {
+            // One file holds every variable: it is described once.
+            textio::console_out().line(" Concentrations (CCT) : meme fichier de resultats " + cct_name);
+        } else {
+            if (has_bin) textio::console_out().line("");
+            catalogue(cct.lu, cct.ficres);
+        }
     }
     last_simulated_date();
 }

@@ -170,3 +170,18 @@ TEST(CommandLine, HelpVersionAndBadOptions) {
         EXPECT_EQ(r.err, std::string(c.message) + "Essayez : rododori --help\r\n");
     }
 }
+
+TEST(Info, DescribesAFileNamedTwiceOnce) {
+    TempDir dir;
+    ResultsFile results(two_reaches(3));
+    results.record(0.0, 'Q', std::vector<float>(5, 1.0f)).record(0.0, 'C', std::vector<float>(5, 0.1f));
+    results.save(dir / "run.bin");
+    write_text(dir / "run.REP", "BIN run.bin\r\nCCT run.bin\r\n");
+
+    const RunResult r = run_program(dir.path(), "", "--info run");
+    EXPECT_EQ(r.status, 0);
+    const auto first = r.out.find(" Fichier de resultats : run.bin\r\n");
+    ASSERT_NE(first, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(" Fichier de resultats :", first + 1), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" Concentrations (CCT) : meme fichier de resultats run.bin\r\n"), std::string::npos);
+}
