@@ -58,11 +58,6 @@ std::string right(const std::string& s, std::size_t width) {
     return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
 }
 
-std::string trim_left(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b);
-}
-
 std::string hours(double seconds) { return textio::fmt_f(seconds / 3600.0, 16, 4); }
 
 void catalogue(int unit, const std::string& ficres) {
@@ -136,7 +131,7 @@ void last_simulated_date() {
         float minutes = 0.0f;
         if (textio::read_f10_field(std::string_view(line).substr(20, 10), minutes)) return;
         textio::console_out().line(" Derniere date simulee (Rivo_fin.ini) : " +
-                                   trim_left(textio::fmt_f(static_cast<double>(minutes) / 60.0, 16, 4)) + " h");
+                                   textio::trim(textio::fmt_f(static_cast<double>(minutes) / 60.0, 16, 4)) + " h");
         return;
     }
 }

@@ -6,16 +6,12 @@
 #include "results/network.hpp"
 #include "textio/endings.hpp"
 #include "textio/fields_out.hpp"
+#include "textio/fixed_text.hpp"
 #include "textio/units.hpp"
 
 namespace results {
 
 namespace {
-
-std::string trimmed(const std::string& field) {
-    const auto end = field.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : field.substr(0, end + 1);
-}
 
 // A header that the fixed tables cannot hold is refused before anything is overrun.
 [[noreturn]] void refuse(const std::string& name, const std::string& what) {
@@ -26,7 +22,7 @@ std::string trimmed(const std::string& field) {
 }  // namespace
 
 std::unique_ptr<RecordReader> lececr(int unit, const std::string& ficres, data_rododori& net, bool report) {
-    const std::string name = trimmed(ficres);
+    const std::string name = textio::trim_right(ficres);
     std::string error;
     const platform::Handle h = platform::open_read(name, error);
     if (h == platform::invalid_handle) {

@@ -5,21 +5,16 @@
 #include "results/network.hpp"
 #include "textio/endings.hpp"
 #include "textio/fields_out.hpp"
+#include "textio/fixed_text.hpp"
 #include "textio/units.hpp"
 
 namespace results {
 
 namespace {
 
-std::string trim_blanks(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 [[noreturn]] void refuse_record(const RecordReader& lu, const TimeRecord& rec, const std::string& what, int code) {
     textio::console_err().line("Erreur : fichier de resultats " + lu.name() + " : l'enregistrement de la date " +
-                               trim_blanks(textio::fmt_list_real8(rec.t)) + " s, variable " +
+                               textio::trim(textio::fmt_list_real8(rec.t)) + " s, variable " +
                                std::string(1, static_cast<char>(rec.a)) + ", " + what);
     textio::stop_numeric(code);
 }

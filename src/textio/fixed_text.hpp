@@ -19,4 +19,11 @@ inline std::string trim_right(std::string_view field) {
     return end == std::string_view::npos ? std::string() : std::string(field.substr(0, end + 1));
 }
 
+// The text without its leading and trailing blanks (a right-justified number, say).
+inline std::string trim(std::string_view text) {
+    const auto begin = text.find_first_not_of(' ');
+    if (begin == std::string_view::npos) return std::string();
+    return std::string(text.substr(begin, text.find_last_not_of(' ') - begin + 1));
+}
+
 }  // namespace textio
