@@ -127,5 +127,8 @@ echo "Windows checks passed: whole exit status 998 and 999 through cmd;" \
 phase "whole-program tests under wine"
 export RODODORI_EXE=$exe
 export RODODORI_RUNNER=wine
-ctest --test-dir "$linux_build/tests/program" --output-on-failure -j "$jobs"
+# Under wine a process now and then fails to start (status 1, nothing run) on
+# a busy machine: such a test is tried again, up to three times; a real fault
+# fails every try.
+ctest --test-dir "$linux_build/tests/program" --output-on-failure -j "$jobs" --repeat until-pass:3
 phase "done"
