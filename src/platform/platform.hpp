@@ -43,6 +43,26 @@ void truncate_empty(Handle h);
 // Tells the system that the file will be read forward, so that it reads ahead.
 void advise_sequential(Handle h);
 
+// A read-only view of part of a file, mapped into memory.
+struct View {
+    const unsigned char* data = nullptr;
+    std::int64_t offset = 0;  // file offset of data[0]
+    std::int64_t length = 0;  // 0: no view
+};
+
+// Offsets of views are multiples of this many bytes.
+std::int64_t view_granularity();
+
+// Maps `length` bytes of the file from `offset` (a multiple of
+// view_granularity()). False when the file cannot be mapped: the caller reads
+// it instead.
+bool map_view(Handle h, std::int64_t offset, std::int64_t length, View& view);
+void unmap_view(View& view);
+
+// Copies n bytes out of a view. False when they are no longer there: the file
+// was cut shorter after the view was made (the process is not harmed).
+bool copy_from_view(void* dst, const unsigned char* src, std::size_t n);
+
 // Closes the file; false with `error` set when the close reports a failure.
 bool close(Handle h, std::string& error);
 
@@ -56,6 +76,11 @@ struct FpFlags {
 };
 FpFlags fp_raised();
 void fp_clear();
+// The raised flags as one set of bits, and the clearing of every flag raised
+// since such a set was taken: code that must leave the status as it found it
+// takes the set on entry and puts it back on exit.
+std::uint32_t fp_status();
+void fp_restore(std::uint32_t status);
 
 // Ends the process with the whole exit status.
 [[noreturn]] void exit_process(int status);

@@ -1,17 +1,18 @@
 #include "platform/platform.hpp"
 
 #include <cerrno>
-#include <cfenv>
 #include <cstdlib>
+#include <atomic>
 #include <cstring>
 
+#include <csetjmp>
+#include <csignal>
+
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <xmmintrin.h>
-#endif
 
 namespace platform {
 
@@ -116,32 +117,86 @@ void advise_sequential(Handle h) {
 #endif
 }
 
+namespace {
+
+// Views are placed on 2 MiB boundaries, so that a file whose cached pages are
+// held in large blocks can be mapped a block at a time.
+constexpr std::int64_t granularity = std::int64_t{1} << 21;
+
+// A copy out of a view touches pages that vanish if another process cuts the
+// file meanwhile; the system then raises SIGBUS. The copy is guarded: the
+// handler jumps back to it, and the copy reports the bytes as missing.
+sigjmp_buf* volatile guarded_copy = nullptr;
+struct sigaction previous_bus_action {};
+
+void on_bus_error(int sig, siginfo_t* info, void* context) {
+    if (sigjmp_buf* jump = guarded_copy) {
+        guarded_copy = nullptr;
+        siglongjmp(*jump, 1);
+    }
+    // Not raised by a guarded copy: whatever was there before handles it.
+    if (previous_bus_action.sa_flags & SA_SIGINFO) {
+        if (previous_bus_action.sa_sigaction != nullptr) {
+            previous_bus_action.sa_sigaction(sig, info, context);
+            return;
+        }
+    } else if (previous_bus_action.sa_handler != SIG_DFL && previous_bus_action.sa_handler != SIG_IGN &&
+               previous_bus_action.sa_handler != nullptr) {
+        previous_bus_action.sa_handler(sig);
+        return;
+    }
+    ::signal(SIGBUS, SIG_DFL);
+    ::raise(SIGBUS);
+}
+
+bool install_bus_guard() {
+    struct sigaction action {};
+    action.sa_sigaction = on_bus_error;
+    // SA_NODEFER: the jump out of the handler leaves SIGBUS unblocked.
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    return ::sigaction(SIGBUS, &action, &previous_bus_action) == 0;
+}
+
+}  // namespace
+
+std::int64_t view_granularity() { return granularity; }
+
+bool map_view(Handle h, std::int64_t offset, std::int64_t length, View& view) {
+    static const bool guarded = install_bus_guard();
+    view = View{};
+    if (!guarded || length <= 0 || offset < 0 || offset % granularity != 0) return false;
+    void* p = ::mmap(nullptr, static_cast<std::size_t>(length), PROT_READ, MAP_SHARED, fd_of(h),
+                     static_cast<off_t>(offset));
+    if (p == MAP_FAILED) return false;
+    view.data = static_cast<const unsigned char*>(p);
+    view.offset = offset;
+    view.length = length;
+    return true;
+}
+
+void unmap_view(View& view) {
+    if (view.length > 0) ::munmap(const_cast<unsigned char*>(view.data), static_cast<std::size_t>(view.length));
+    view = View{};
+}
+
+bool copy_from_view(void* dst, const unsigned char* src, std::size_t n) {
+    sigjmp_buf jump;
+    if (sigsetjmp(jump, 0) != 0) return false;
+    guarded_copy = &jump;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::memcpy(dst, src, n);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    guarded_copy = nullptr;
+    return true;
+}
+
 bool close(Handle h, std::string& error) {
     if (::close(fd_of(h)) != 0 && errno != EINTR) {
         error = text_of(errno);
         return false;
     }
     return true;
-}
-
-FpFlags fp_raised() {
-    FpFlags f;
-    int e = std::fetestexcept(FE_ALL_EXCEPT);
-    f.invalid = (e & FE_INVALID) != 0;
-    f.divide_by_zero = (e & FE_DIVBYZERO) != 0;
-    f.overflow = (e & FE_OVERFLOW) != 0;
-    f.underflow = (e & FE_UNDERFLOW) != 0;
-#if defined(__x86_64__) || defined(__i386__)
-    f.denormal = (_mm_getcsr() & 0x0002u) != 0;  // DE bit of the SSE status register
-#endif
-    return f;
-}
-
-void fp_clear() {
-    std::feclearexcept(FE_ALL_EXCEPT);
-#if defined(__x86_64__) || defined(__i386__)
-    _mm_setcsr(_mm_getcsr() & ~0x003Fu);
-#endif
 }
 
 void exit_process(int status) { std::_Exit(status); }

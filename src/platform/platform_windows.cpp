@@ -1,11 +1,9 @@
 // The platform layer on Windows: files and standard streams through the Win32
 // handles (ReadFile and WriteFile move bytes unchanged, so no line end is ever
-// translated), error texts from the system, the floating-point status from the
-// C library and the SSE status register, and the process end with the whole
+// translated), error texts from the system, and the process end with the whole
 // exit status.
 #include "platform/platform.hpp"
 
-#include <cfenv>
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -15,10 +13,6 @@
 #endif
 #include <windows.h>
 
-#if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
-#include <xmmintrin.h>
-#define RODODORI_HAS_SSE_STATUS 1
-#endif
 
 // The command line is taken as typed: no wildcard expansion of the arguments
 // by the start-up code of the C run-time library.
@@ -161,32 +155,22 @@ void advise_sequential(Handle) {
     // Files are opened for reading with FILE_FLAG_SEQUENTIAL_SCAN already.
 }
 
+// Files are read, not mapped: a mapped view of a file cut by another process
+// would fault in a way this build cannot recover from.
+std::int64_t view_granularity() { return std::int64_t{1} << 21; }
+bool map_view(Handle, std::int64_t, std::int64_t, View& view) {
+    view = View{};
+    return false;
+}
+void unmap_view(View& view) { view = View{}; }
+bool copy_from_view(void*, const unsigned char*, std::size_t) { return false; }
+
 bool close(Handle h, std::string& error) {
     if (!CloseHandle(handle_of(h))) {
         error = text_of(GetLastError());
         return false;
     }
     return true;
-}
-
-FpFlags fp_raised() {
-    FpFlags f;
-    const int e = std::fetestexcept(FE_ALL_EXCEPT);
-    f.invalid = (e & FE_INVALID) != 0;
-    f.divide_by_zero = (e & FE_DIVBYZERO) != 0;
-    f.overflow = (e & FE_OVERFLOW) != 0;
-    f.underflow = (e & FE_UNDERFLOW) != 0;
-#ifdef RODODORI_HAS_SSE_STATUS
-    f.denormal = (_mm_getcsr() & 0x0002u) != 0;  // DE bit of the SSE status register
-#endif
-    return f;
-}
-
-void fp_clear() {
-    std::feclearexcept(FE_ALL_EXCEPT);
-#ifdef RODODORI_HAS_SSE_STATUS
-    _mm_setcsr(_mm_getcsr() & ~0x003Fu);
-#endif
 }
 
 void exit_process(int status) {

@@ -15,6 +15,10 @@ constexpr std::int64_t window_capacity = 1 << 16;
 // bytes are close together, so reading on is cheaper than stepping over.
 constexpr std::int64_t small_record = 1 << 14;
 constexpr std::int64_t short_refill = 512;
+// Bytes of the file in one mapped view; the resident memory grows by this much.
+constexpr std::int64_t view_span = std::int64_t{1} << 22;
+// Record heads asked for ahead of the one being read.
+constexpr std::int64_t heads_ahead = 8;
 
 std::int32_t decode_i32(const unsigned char* b) {
     const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
@@ -24,8 +28,8 @@ std::int32_t decode_i32(const unsigned char* b) {
 
 }  // namespace
 
-RecordReader::RecordReader(platform::Handle h, int unit, std::string name)
-    : handle_(h), unit_(unit), name_(std::move(name)), window_(window_capacity) {
+RecordReader::RecordReader(platform::Handle h, int unit, std::string name, Access access)
+    : handle_(h), unit_(unit), name_(std::move(name)), mapping_(access == Access::mapped), window_(window_capacity) {
     size_ = platform::file_size(h);
     known_end_ = std::max<std::int64_t>(size_, 0);
     platform::advise_sequential(h);
@@ -34,6 +38,7 @@ RecordReader::RecordReader(platform::Handle h, int unit, std::string name)
 RecordReader::~RecordReader() { close(); }
 
 void RecordReader::close() {
+    platform::unmap_view(view_);
     if (handle_ != platform::invalid_handle) {
         std::string ignored;
         platform::close(handle_, ignored);
@@ -43,7 +48,47 @@ void RecordReader::close() {
 
 void RecordReader::fail(const char* reason, where_t where) { textio::io_failure(reason, unit_, name_, where); }
 
+bool RecordReader::move_view(std::int64_t off, std::int64_t n) {
+    platform::unmap_view(view_);
+    const std::int64_t start = off - off % platform::view_granularity();
+    const std::int64_t len = std::min(view_span, size_ - start);
+    if (off + n > start + len) return false;  // longer than a view: read
+    if (!platform::map_view(handle_, start, len, view_)) {
+        mapping_ = false;
+        return false;
+    }
+    return true;
+}
+
+bool RecordReader::from_view(void* dst, std::int64_t n, std::int64_t off) {
+    if ((off < view_.offset || off + n > view_.offset + view_.length) && !move_view(off, n)) return false;
+    if (platform::copy_from_view(dst, view_.data + (off - view_.offset), static_cast<std::size_t>(n))) return true;
+    // The file was cut shorter while being read: from here on it is read, and
+    // the reads find where it now ends.
+    platform::unmap_view(view_);
+    mapping_ = false;
+    return false;
+}
+
+void RecordReader::look_ahead(std::int64_t head) {
+    const std::int64_t stride = head - previous_head_;
+    previous_head_ = head;
+    if (stride != stride_) {
+        stride_ = stride;
+        ahead_ = head;
+        return;
+    }
+    if (view_.length == 0 || stride <= 0) return;
+    if (ahead_ < head) ahead_ = head;
+    const std::int64_t limit = std::min(head + heads_ahead * stride, view_.offset + view_.length - 16);
+    while (ahead_ + stride <= limit) {
+        ahead_ += stride;
+        if (ahead_ >= view_.offset) __builtin_prefetch(view_.data + (ahead_ - view_.offset));
+    }
+}
+
 std::int64_t RecordReader::fetch(void* dst, std::int64_t n, std::int64_t off, where_t where) {
+    if (mapping_ && n > 0 && off + n <= size_ && from_view(dst, n, off)) return n;
     auto* out = static_cast<char*>(dst);
     std::int64_t done = 0;
     while (done < n) {
@@ -105,6 +150,7 @@ bool RecordReader::next_record(where_t where) {
     if (got == 0) return false;
     if (got < 4) fail(reason_corrupt, where);
     record_start_ = pos_;
+    if (mapping_) look_ahead(pos_);
     start_piece(marker);
     in_record_ = true;
     return true;

@@ -26,8 +26,12 @@ class RecordReader {
 public:
     using where_t = std::source_location;
 
+    // How the bytes of the file reach the reader: through mapped views where
+    // the system allows it (the default), or by reads only.
+    enum class Access { mapped, reads };
+
     // Takes ownership of an open handle on the results file.
-    RecordReader(platform::Handle h, int unit, std::string name);
+    RecordReader(platform::Handle h, int unit, std::string name, Access access = Access::mapped);
     ~RecordReader();
     RecordReader(const RecordReader&) = delete;
     RecordReader& operator=(const RecordReader&) = delete;
@@ -63,6 +67,13 @@ private:
     void start_piece(std::int32_t marker);
     // Copies n bytes at offset `off` into dst; returns the number of bytes found.
     std::int64_t fetch(void* dst, std::int64_t n, std::int64_t off, where_t where);
+    // Copies n bytes at `off` out of the mapped view, moving the view first
+    // when it does not hold them. False when they are to be read instead.
+    bool from_view(void* dst, std::int64_t n, std::int64_t off);
+    bool move_view(std::int64_t off, std::int64_t n);
+    // Asks the processor for the heads of the records that should follow the
+    // one starting at `head`, when records come at a steady stride.
+    void look_ahead(std::int64_t head);
     // True when the file holds a byte at offset `off` (read on its own, outside the window).
     bool holds_byte(std::int64_t off, where_t where);
     [[noreturn]] void fail(const char* reason, where_t where);
@@ -78,6 +89,15 @@ private:
     bool in_record_ = false;
     std::int64_t record_start_ = 0;
     std::int64_t last_span_ = 0;  // bytes taken by the previous record, markers included
+
+    // Where the system allows it, the file is mapped a few megabytes at a
+    // time: the leading fields of records far apart then cost a memory access
+    // each instead of a system call, and several can be fetched at once.
+    platform::View view_;
+    bool mapping_ = true;
+    std::int64_t previous_head_ = -1;
+    std::int64_t stride_ = 0;
+    std::int64_t ahead_ = 0;  // offset of the last record head asked for ahead
 
     // A small window of the file, so that the leading fields of a record, read
     // one by one, cost one system call.

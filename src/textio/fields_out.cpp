@@ -1,14 +1,15 @@
 // Writers of the output fields: iw, fw.d and the list-directed items and lines.
 //
 // Reals are rounded from their exact binary value with std::to_chars, which
-// rounds correctly with ties to even. The floating-point environment is held
-// around every conversion and restored afterwards, so that a write neither
+// rounds correctly with ties to even. The floating-point status is taken
+// before every conversion and put back afterwards, so that a write neither
 // raises nor clears a status flag (the flags are reported at the end of the run).
 
 #include "textio/fields_out.hpp"
 
+#include "platform/platform.hpp"
+
 #include <bit>
-#include <cfenv>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -18,16 +19,16 @@ namespace textio {
 
 namespace {
 
-// Saves the floating-point environment on entry and puts it back on exit.
-class FpEnvironmentKeeper {
+// Takes the floating-point status flags on entry and puts them back on exit.
+class FpStatusKeeper {
 public:
-    FpEnvironmentKeeper() { std::feholdexcept(&saved_); }
-    ~FpEnvironmentKeeper() { std::fesetenv(&saved_); }
-    FpEnvironmentKeeper(const FpEnvironmentKeeper&) = delete;
-    FpEnvironmentKeeper& operator=(const FpEnvironmentKeeper&) = delete;
+    FpStatusKeeper() : saved_(platform::fp_status()) {}
+    ~FpStatusKeeper() { platform::fp_restore(saved_); }
+    FpStatusKeeper(const FpStatusKeeper&) = delete;
+    FpStatusKeeper& operator=(const FpStatusKeeper&) = delete;
 
 private:
-    std::fenv_t saved_;
+    std::uint32_t saved_;
 };
 
 // The parts of a real that the writers look at, taken from its bits only.
@@ -149,7 +150,7 @@ std::string fmt_i(std::int64_t value, int w) {
 }
 
 std::string fmt_f(double value, int w, int d) {
-    FpEnvironmentKeeper keep;
+    FpStatusKeeper keep;
     const RealClass c = classify(value);
     if (c.nan || c.infinite) return special_field(c, w);
     if (d < 0) d = 0;
@@ -167,12 +168,12 @@ std::string fmt_f(double value, int w, int d) {
 std::string fmt_list_int(std::int64_t value) { return right_justify(std::to_string(value), 11); }
 
 std::string fmt_list_real4(float value) {
-    FpEnvironmentKeeper keep;
+    FpStatusKeeper keep;
     return list_real(static_cast<double>(value), 16, 9, 4, 2);
 }
 
 std::string fmt_list_real8(double value) {
-    FpEnvironmentKeeper keep;
+    FpStatusKeeper keep;
     return list_real(value, 25, 17, 5, 3);
 }
 

@@ -10,6 +10,7 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -96,10 +97,14 @@ std::uint32_t le32_at(const Bytes& b, std::size_t at) {
 
 std::uint32_t bits_of(float v) { return std::bit_cast<std::uint32_t>(v); }
 
+using Access = RecordReader::Access;
+constexpr Access both_accesses[] = {Access::mapped, Access::reads};
+const char* name_of(Access a) { return a == Access::mapped ? "mapped views" : "reads only"; }
+
 // A results file on disk and a reader open on it.
 class Opened {
 public:
-    explicit Opened(const Bytes& content) : path_((dir_ / "run.bin").string()) {
+    explicit Opened(const Bytes& content, Access access = Access::mapped) : path_((dir_ / "run.bin").string()) {
         {
             std::ofstream out(path_, std::ios::binary);
             out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
@@ -107,7 +112,7 @@ public:
         std::string error;
         const platform::Handle h = platform::open_read(path_, error);
         if (h == platform::invalid_handle) throw std::runtime_error("cannot open " + path_ + ": " + error);
-        reader_ = std::make_unique<RecordReader>(h, unit, path_);
+        reader_ = std::make_unique<RecordReader>(h, unit, path_, access);
     }
     RecordReader& operator*() { return *reader_; }
     RecordReader* operator->() { return reader_.get(); }
@@ -382,9 +387,11 @@ TEST(RecordReaderWindow, MixedSizesReadAtEveryAlignment) {
         offset += s;
     }
 
+    for (Access access : both_accesses) {
+    SCOPED_TRACE(name_of(access));
     {
         SCOPED_TRACE("whole records");
-        Opened r(file);
+        Opened r(file, access);
         offset = 0;
         int pattern = 0;
         for (std::size_t s : sizes) {
@@ -424,7 +431,7 @@ TEST(RecordReaderWindow, MixedSizesReadAtEveryAlignment) {
     }
     {
         SCOPED_TRACE("heads of records");
-        Opened r(file);
+        Opened r(file, access);
         offset = 0;
         for (std::size_t s : sizes) {
             SCOPED_TRACE(s);
@@ -441,6 +448,7 @@ TEST(RecordReaderWindow, MixedSizesReadAtEveryAlignment) {
             r->end_record();
         }
         EXPECT_FALSE(r->next_record());
+    }
     }
 }
 
@@ -741,12 +749,14 @@ std::vector<std::string> shapes(std::vector<std::string> log) {
 
 class Generator {
 public:
-    explicit Generator(std::uint64_t seed) : rng_(seed) {}
+    // `large`: records of up to a few megabytes, longer than a mapped view.
+    explicit Generator(std::uint64_t seed, bool large = false) : rng_(seed), large_(large) {}
 
     std::uint64_t below(std::uint64_t n) { return n == 0 ? 0 : rng_() % n; }
     bool chance(int percent) { return below(100) < static_cast<std::uint64_t>(percent); }
 
     std::size_t record_size() {
+        if (large_ && chance(30)) return chance(30) ? (3u << 20) + below(1u << 20) : below(1u << 21) + below(4);
         switch (below(10)) {
             case 0: return 0;
             case 1: case 2: case 3: return below(24);
@@ -763,7 +773,7 @@ public:
         Bytes file;
         Plan plan;
         std::vector<std::size_t> leading;  // offsets of leading markers
-        const int records = 1 + static_cast<int>(below(7));
+        const int records = large_ ? 12 + static_cast<int>(below(12)) : 1 + static_cast<int>(below(7));
         for (int k = 0; k < records; ++k) {
             const std::size_t size = record_size();
             Bytes payload(size);
@@ -863,7 +873,33 @@ private:
     }
 
     std::mt19937_64 rng_;
+    bool large_;
 };
+
+// One file read four ways, each compared with the plain reading: copying or
+// skipping, through mapped views or by reads only.
+std::string read_every_way(const Bytes& file, const Plan& plan) {
+    PlainReader plain_copy(file, "");
+    PlainReader plain_skip(file, "");
+    const auto expected_copy = play(plain_copy, plan, true);
+    const auto expected_skip = play(plain_skip, plan, false);
+    for (Access access : both_accesses) {
+        SCOPED_TRACE(name_of(access));
+        std::vector<std::string> copied, skipped;
+        {
+            Opened r(file, access);
+            copied = play(*r, plan, true);
+        }
+        {
+            Opened r(file, access);
+            skipped = play(*r, plan, false);
+        }
+        EXPECT_EQ(copied, expected_copy);
+        EXPECT_EQ(skipped, expected_skip);
+    }
+    EXPECT_EQ(shapes(expected_copy), shapes(expected_skip));
+    return expected_copy.back();
+}
 
 TEST(RecordReaderDifferential, CopyingAndSkippingAgreeWithAPlainReading) {
     Generator gen(20240611);
@@ -871,29 +907,97 @@ TEST(RecordReaderDifferential, CopyingAndSkippingAgreeWithAPlainReading) {
     for (int i = 0; i < 300; ++i) {
         SCOPED_TRACE("file " + std::to_string(i));
         const auto [file, plan] = gen.file_and_plan();
-        std::vector<std::string> copied, skipped;
-        {
-            Opened r(file);
-            copied = play(*r, plan, true);
-        }
-        {
-            Opened r(file);
-            skipped = play(*r, plan, false);
-        }
-        PlainReader plain_copy(file, "");
-        PlainReader plain_skip(file, "");
-        const auto expected_copy = play(plain_copy, plan, true);
-        const auto expected_skip = play(plain_skip, plan, false);
-        ASSERT_EQ(copied, expected_copy);
-        ASSERT_EQ(skipped, expected_skip);
-        ASSERT_EQ(shapes(copied), shapes(skipped));
-        ++outcomes[copied.back()];
+        ++outcomes[read_every_way(file, plan)];
+        if (::testing::Test::HasFailure()) return;
     }
     // The generated files reach every outcome (each plan asks for more
     // records than its file holds, so none ends without one of these).
     EXPECT_GT(outcomes["end of file"], 0);
     for (const char* reason : {results::reason_corrupt, results::reason_past_end, results::reason_structure})
         EXPECT_GT(outcomes[std::string("failure: ") + reason], 0) << reason;
+}
+
+TEST(RecordReaderDifferential, LargeFilesAcrossViewBorders) {
+    // Files of tens of megabytes: records and fields straddle the borders of
+    // the mapped views, and some records are longer than a view.
+    Generator gen(20261212, true);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("file " + std::to_string(i));
+        const auto [file, plan] = gen.file_and_plan();
+        read_every_way(file, plan);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecordReaderViews, FieldsAndHeadsAcrossViewBorders) {
+    // Views start on 2 MiB boundaries and span two of them. In one long
+    // record, fields of every width straddle every border; then short records
+    // are laid so that their leading markers straddle the following borders.
+    constexpr std::size_t mib2 = std::size_t{1} << 21;
+    const std::size_t long_payload = 5 * mib2 + 100;
+    Bytes file = record(counting(long_payload));
+    std::vector<Op> long_ops = {{OpKind::int32}};
+    std::size_t at = 4 + 4;  // file offset of the next byte of the payload
+    auto skip_to = [&](std::size_t offset) {
+        long_ops.push_back({OpKind::skip, static_cast<std::int64_t>(offset - at)});
+        at = offset;
+    };
+    for (std::size_t k = 1; k <= 5; ++k) {
+        const std::size_t border = k * mib2;
+        switch (k % 3) {
+            case 0: skip_to(border - 1 - k % 3); long_ops.push_back({OpKind::real8}); at += 8; break;
+            case 1: skip_to(border - 3); long_ops.push_back({OpKind::int32}); at += 4; break;
+            default: skip_to(border - 40); long_ops.push_back({OpKind::run, 25}); at += 100; break;
+        }
+    }
+    Plan plan = {long_ops};
+    for (std::size_t k = 6; k <= 9; ++k) {
+        // Pad up to a marker that begins 1 to 3 bytes before the border.
+        const std::size_t target = k * mib2 - (k % 3 + 1);
+        const std::size_t pad = target - file.size() - 8;
+        add(file, record(counting(pad, file.size())));
+        plan.push_back({{OpKind::end}});
+        add(file, record(counting(20, k)));
+        plan.push_back({{OpKind::int32}, {OpKind::real8}, {OpKind::letter}});
+    }
+    plan.push_back({});
+    EXPECT_EQ(read_every_way(file, plan), "end of file");
+}
+
+TEST(RecordReaderViews, FileCutWhileBeingReadEndsInAReport) {
+    // Another process cuts the file to a page boundary after its first bytes
+    // were read through a view: the pages gone from under the view are
+    // reported like any file that ends early, not as a crash.
+    constexpr std::size_t record_bytes = 100000;
+    Bytes file;
+    for (int k = 0; k < 40; ++k) add(file, record(counting(record_bytes, k)));
+    for (Access access : both_accesses) {
+        SCOPED_TRACE(name_of(access));
+        Opened r(file, access);
+        ASSERT_TRUE(r->next_record());
+        EXPECT_EQ(static_cast<std::uint32_t>(r->int32()), le32_at(counting(8, 0), 0));
+        // Inside the last 4000 bytes of the twentieth record.
+        const std::size_t cut = 488 * 4096;
+        ASSERT_GT(cut, 19 * (record_bytes + 8) + 8 + record_bytes - 4000);
+        std::filesystem::resize_file(r.path(), cut);
+        const std::string outcome = failure_of(
+            [&] {
+                for (int k = 1; k < 40; ++k) {
+                    ASSERT_TRUE(r->next_record());
+                    EXPECT_EQ(static_cast<std::uint32_t>(r->int32()), le32_at(counting(8, k), 0));
+                    r->skip(record_bytes - 4 - 4000);
+                    float tail[1000];
+                    r->real4_run(tail, 1000);
+                    EXPECT_EQ(bits_of(tail[999]), le32_at(counting(record_bytes, k), record_bytes - 4));
+                }
+            },
+            r.path());
+        EXPECT_EQ(outcome, results::reason_structure);
+    }
 }
 
 }  // namespace
