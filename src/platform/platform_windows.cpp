@@ -163,6 +163,7 @@ bool map_view(Handle, std::int64_t, std::int64_t, View& view) {
     return false;
 }
 void unmap_view(View& view) { view = View{}; }
+std::int64_t page_faults() { return -1; }
 bool copy_from_view(void*, const unsigned char*, std::size_t) { return false; }
 
 bool close(Handle h, std::string& error) {

@@ -14,11 +14,17 @@ constexpr std::int64_t window_capacity = 1 << 16;
 // Records up to this size are read through the window in large chunks: their
 // bytes are close together, so reading on is cheaper than stepping over.
 constexpr std::int64_t small_record = 1 << 14;
-constexpr std::int64_t short_refill = 512;
+constexpr std::int64_t short_refill = 64;
 // Bytes of the file in one mapped view; the resident memory grows by this much.
 constexpr std::int64_t view_span = std::int64_t{1} << 22;
 // Record heads asked for ahead of the one being read.
 constexpr std::int64_t heads_ahead = 8;
+// A view is worth its cost when the system maps it in a few large blocks. One
+// that took more page faults than this is followed by a stretch of the file
+// that is read instead, twice as long after each costly view in a row.
+constexpr std::int64_t costly_faults = 8;
+constexpr std::int64_t first_read_stretch = std::int64_t{1} << 26;
+constexpr std::int64_t longest_read_stretch = std::int64_t{1} << 30;
 
 std::int32_t decode_i32(const unsigned char* b) {
     const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
@@ -48,8 +54,21 @@ void RecordReader::close() {
 
 void RecordReader::fail(const char* reason, where_t where) { textio::io_failure(reason, unit_, name_, where); }
 
+void RecordReader::weigh_view() {
+    if (view_.length == 0 || view_faults_ < 0) return;
+    const std::int64_t faults = platform::page_faults() - view_faults_;
+    if (faults > costly_faults) {
+        read_stretch_ = std::min(read_stretch_ > 0 ? 2 * read_stretch_ : first_read_stretch, longest_read_stretch);
+        reads_until_ = view_.offset + view_.length + read_stretch_;
+    } else {
+        read_stretch_ = 0;
+    }
+}
+
 bool RecordReader::move_view(std::int64_t off, std::int64_t n) {
+    weigh_view();
     platform::unmap_view(view_);
+    if (off < reads_until_) return false;
     const std::int64_t start = off - off % platform::view_granularity();
     const std::int64_t len = std::min(view_span, size_ - start);
     if (off + n > start + len) return false;  // longer than a view: read
@@ -57,6 +76,7 @@ bool RecordReader::move_view(std::int64_t off, std::int64_t n) {
         mapping_ = false;
         return false;
     }
+    view_faults_ = platform::page_faults();
     return true;
 }
 
@@ -107,7 +127,11 @@ std::int64_t RecordReader::fetch(void* dst, std::int64_t n, std::int64_t off, wh
             if (got < 0) textio::io_failure(error, unit_, name_, where);
             return done + got;
         }
-        const std::int64_t refill = last_span_ > 0 && last_span_ <= small_record ? window_capacity : short_refill;
+        // Small records, and fields read on from the end of the window, are
+        // read in large chunks; a lone field far from the last one in a short read.
+        const bool reading_on = window_len_ > 0 && at == window_off_ + window_len_;
+        const std::int64_t refill =
+            reading_on || (last_span_ > 0 && last_span_ <= small_record) ? window_capacity : short_refill;
         const std::int64_t got = platform::read_at(handle_, window_.data(), static_cast<std::size_t>(refill), at, error);
         if (got < 0) textio::io_failure(error, unit_, name_, where);
         window_off_ = at;
