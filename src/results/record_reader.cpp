@@ -22,8 +22,8 @@ constexpr std::int64_t heads_ahead = 8;
 // A view is worth its cost when the system maps it in a few large blocks. One
 // that took more page faults than this is followed by a stretch of the file
 // that is read instead, twice as long after each costly view in a row.
-constexpr std::int64_t costly_faults = 8;
-constexpr std::int64_t first_read_stretch = std::int64_t{1} << 26;
+constexpr std::int64_t costly_faults = 24;
+constexpr std::int64_t first_read_stretch = std::int64_t{1} << 23;
 constexpr std::int64_t longest_read_stretch = std::int64_t{1} << 30;
 
 std::int32_t decode_i32(const unsigned char* b) {
@@ -54,10 +54,10 @@ void RecordReader::close() {
 
 void RecordReader::fail(const char* reason, where_t where) { textio::io_failure(reason, unit_, name_, where); }
 
-void RecordReader::weigh_view() {
-    if (view_.length == 0 || view_faults_ < 0) return;
-    const std::int64_t faults = platform::page_faults() - view_faults_;
-    if (faults > costly_faults) {
+void RecordReader::weigh_view(std::int64_t faults_now) {
+    // The first view also bears the faults of the run setting itself up.
+    if (view_.length == 0 || view_faults_ < 0 || views_made_ < 2) return;
+    if (faults_now - view_faults_ > costly_faults) {
         read_stretch_ = std::min(read_stretch_ > 0 ? 2 * read_stretch_ : first_read_stretch, longest_read_stretch);
         reads_until_ = view_.offset + view_.length + read_stretch_;
     } else {
@@ -66,7 +66,8 @@ void RecordReader::weigh_view() {
 }
 
 bool RecordReader::move_view(std::int64_t off, std::int64_t n) {
-    weigh_view();
+    const std::int64_t faults_now = view_.length > 0 ? platform::page_faults() : -1;
+    weigh_view(faults_now);
     platform::unmap_view(view_);
     if (off < reads_until_) return false;
     const std::int64_t start = off - off % platform::view_granularity();
@@ -76,7 +77,8 @@ bool RecordReader::move_view(std::int64_t off, std::int64_t n) {
         mapping_ = false;
         return false;
     }
-    view_faults_ = platform::page_faults();
+    ++views_made_;
+    view_faults_ = faults_now >= 0 ? faults_now : platform::page_faults();
     return true;
 }
 

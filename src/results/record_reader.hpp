@@ -73,7 +73,7 @@ private:
     bool move_view(std::int64_t off, std::int64_t n);
     // Weighs the view being left: when its pages were mapped in many small
     // blocks, the next bytes of the file are read instead for a while.
-    void weigh_view();
+    void weigh_view(std::int64_t faults_now);
     // Asks the processor for the heads of the records that should follow the
     // one starting at `head`, when records come at a steady stride.
     void look_ahead(std::int64_t head);
@@ -98,6 +98,7 @@ private:
     // each instead of a system call, and several can be fetched at once.
     platform::View view_;
     bool mapping_ = true;
+    std::int64_t views_made_ = 0;
     std::int64_t view_faults_ = -1;  // page faults of the process when the view was made
     std::int64_t reads_until_ = 0;   // bytes before this offset are read, not mapped
     std::int64_t read_stretch_ = 0;  // length of the last stretch read after a costly view
