@@ -59,11 +59,6 @@ std::int64_t view_granularity();
 bool map_view(Handle h, std::int64_t offset, std::int64_t length, View& view);
 void unmap_view(View& view);
 
-// Page faults taken by the process so far, or -1 where this is not known:
-// a view whose pages the system maps one small block at a time costs more
-// than reading its bytes.
-std::int64_t page_faults();
-
 // Copies n bytes out of a view. False when they are no longer there: the file
 // was cut shorter after the view was made (the process is not harmed).
 bool copy_from_view(void* dst, const unsigned char* src, std::size_t n);

@@ -10,7 +10,6 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,12 +178,6 @@ bool map_view(Handle h, std::int64_t offset, std::int64_t length, View& view) {
 void unmap_view(View& view) {
     if (view.length > 0) ::munmap(const_cast<unsigned char*>(view.data), static_cast<std::size_t>(view.length));
     view = View{};
-}
-
-std::int64_t page_faults() {
-    struct rusage usage {};
-    if (::getrusage(RUSAGE_SELF, &usage) != 0) return -1;
-    return static_cast<std::int64_t>(usage.ru_minflt) + static_cast<std::int64_t>(usage.ru_majflt);
 }
 
 bool copy_from_view(void* dst, const unsigned char* src, std::size_t n) {

@@ -163,17 +163,6 @@ bool map_view(Handle, std::int64_t, std::int64_t, View& view) {
     return false;
 }
 void unmap_view(View& view) { view = View{}; }
-std::int64_t page_faults() { return -1; }
-bool copy_from_view(void*, const unsigned char*, std::size_t) { return false; }
-
-bool close(Handle h, std::string& error) {
-    if (!CloseHandle(handle_of(h))) {
-        error = text_of(GetLastError());
-        return false;
-    }
-    return true;
-}
-
 void exit_process(int status) {
     // ExitProcess keeps all 32 bits of the status: 998 stays 998.
     ExitProcess(static_cast<UINT>(status));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstring>
 
 #include "textio/endings.hpp"
@@ -19,11 +20,14 @@ constexpr std::int64_t short_refill = 64;
 constexpr std::int64_t view_span = std::int64_t{1} << 22;
 // Record heads asked for ahead of the one being read.
 constexpr std::int64_t heads_ahead = 8;
-// A view is worth its cost when the system maps it in a few large blocks. One
-// that took more page faults than this is followed by a stretch of the file
-// that is read instead, twice as long after each costly view in a row.
-constexpr std::int64_t costly_faults = 24;
+// Views pay when the system maps the file in large blocks, and cost more
+// than reads when it maps it page by page; which one holds depends on how the
+// file came into the cache. So the reader times both, per record, and goes on
+// with the cheaper: after a view that cost more per record than reads did, a
+// stretch of the file is read (twice as long after each such view in a row),
+// then a view is tried again. Stretches of fewer records are not weighed.
 constexpr std::int64_t first_read_stretch = std::int64_t{1} << 23;
+constexpr std::int64_t fewest_records_weighed = 8;
 constexpr std::int64_t longest_read_stretch = std::int64_t{1} << 30;
 
 std::int32_t decode_i32(const unsigned char* b) {
@@ -54,22 +58,44 @@ void RecordReader::close() {
 
 void RecordReader::fail(const char* reason, where_t where) { textio::io_failure(reason, unit_, name_, where); }
 
-void RecordReader::weigh_view(std::int64_t faults_now) {
-    // The first view also bears the faults of the run setting itself up.
-    if (view_.length == 0 || view_faults_ < 0 || views_made_ < 2) return;
-    if (faults_now - view_faults_ > costly_faults) {
-        read_stretch_ = std::min(read_stretch_ > 0 ? 2 * read_stretch_ : first_read_stretch, longest_read_stretch);
-        reads_until_ = view_.offset + view_.length + read_stretch_;
-    } else {
+std::int64_t RecordReader::stretch_cost() const {
+    const std::int64_t records = records_ - stretch_records_;
+    if (records < fewest_records_weighed) return -1;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
+                                                                         stretch_start_).count();
+    return static_cast<std::int64_t>(ns) / records;
+}
+
+void RecordReader::start_stretch() {
+    stretch_start_ = std::chrono::steady_clock::now();
+    stretch_records_ = records_;
+}
+
+void RecordReader::leave_view() {
+    // The first view also bears the cost of the run setting itself up.
+    const std::int64_t cost = views_made_ >= 2 ? stretch_cost() : -1;
+    const std::int64_t end = view_.offset + view_.length;
+    platform::unmap_view(view_);
+    if (cost < 0) return;
+    view_cost_ = cost;
+    if (read_cost_ >= 0 && view_cost_ <= read_cost_) {
         read_stretch_ = 0;
+        return;
     }
+    read_stretch_ = std::min(read_stretch_ > 0 ? 2 * read_stretch_ : first_read_stretch, longest_read_stretch);
+    reads_until_ = end + read_stretch_;
+    reading_stretch_ = true;
+    start_stretch();
 }
 
 bool RecordReader::move_view(std::int64_t off, std::int64_t n) {
-    const std::int64_t faults_now = view_.length > 0 ? platform::page_faults() : -1;
-    weigh_view(faults_now);
-    platform::unmap_view(view_);
+    if (view_.length > 0) leave_view();
     if (off < reads_until_) return false;
+    if (reading_stretch_) {
+        reading_stretch_ = false;
+        const std::int64_t cost = stretch_cost();
+        if (cost >= 0) read_cost_ = cost;
+    }
     const std::int64_t start = off - off % platform::view_granularity();
     const std::int64_t len = std::min(view_span, size_ - start);
     if (off + n > start + len) return false;  // longer than a view: read
@@ -78,7 +104,7 @@ bool RecordReader::move_view(std::int64_t off, std::int64_t n) {
         return false;
     }
     ++views_made_;
-    view_faults_ = faults_now >= 0 ? faults_now : platform::page_faults();
+    start_stretch();
     return true;
 }
 
@@ -125,6 +151,7 @@ std::int64_t RecordReader::fetch(void* dst, std::int64_t n, std::int64_t off, wh
         const std::int64_t want = n - done;
         if (want >= short_refill) {
             // A long run goes straight to its destination.
+            ++reads_;
             const std::int64_t got = platform::read_at(handle_, out + done, static_cast<std::size_t>(want), at, error);
             if (got < 0) textio::io_failure(error, unit_, name_, where);
             return done + got;
@@ -134,6 +161,7 @@ std::int64_t RecordReader::fetch(void* dst, std::int64_t n, std::int64_t off, wh
         const bool reading_on = window_len_ > 0 && at == window_off_ + window_len_;
         const std::int64_t refill =
             reading_on || (last_span_ > 0 && last_span_ <= small_record) ? window_capacity : short_refill;
+        ++reads_;
         const std::int64_t got = platform::read_at(handle_, window_.data(), static_cast<std::size_t>(refill), at, error);
         if (got < 0) textio::io_failure(error, unit_, name_, where);
         window_off_ = at;
@@ -176,6 +204,7 @@ bool RecordReader::next_record(where_t where) {
     if (got == 0) return false;
     if (got < 4) fail(reason_corrupt, where);
     record_start_ = pos_;
+    ++records_;
     if (mapping_) look_ahead(pos_);
     start_piece(marker);
     in_record_ = true;

@@ -9,6 +9,7 @@
 // read or skipped, is still checked against the record and the file.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <source_location>
 #include <string>
@@ -57,6 +58,9 @@ public:
     int unit() const { return unit_; }
     const std::string& name() const { return name_; }
     std::int64_t file_size() const { return size_; }
+    // How the bytes came: reads made of the file, and views mapped of it.
+    std::int64_t reads_made() const { return reads_; }
+    std::int64_t views_made() const { return views_made_; }
 
     void close();
 
@@ -71,9 +75,12 @@ private:
     // when it does not hold them. False when they are to be read instead.
     bool from_view(void* dst, std::int64_t n, std::int64_t off);
     bool move_view(std::int64_t off, std::int64_t n);
-    // Weighs the view being left: when its pages were mapped in many small
-    // blocks, the next bytes of the file are read instead for a while.
-    void weigh_view(std::int64_t faults_now);
+    // Unmaps the view, weighing what it cost: when it cost more per record
+    // than reads, the next stretch of the file is read instead.
+    void leave_view();
+    void start_stretch();
+    // Nanoseconds per record since the stretch began, -1 when too few records.
+    std::int64_t stretch_cost() const;
     // Asks the processor for the heads of the records that should follow the
     // one starting at `head`, when records come at a steady stride.
     void look_ahead(std::int64_t head);
@@ -98,10 +105,16 @@ private:
     // each instead of a system call, and several can be fetched at once.
     platform::View view_;
     bool mapping_ = true;
+    std::int64_t records_ = 0;       // records started
+    std::int64_t reads_ = 0;
     std::int64_t views_made_ = 0;
-    std::int64_t view_faults_ = -1;  // page faults of the process when the view was made
     std::int64_t reads_until_ = 0;   // bytes before this offset are read, not mapped
     std::int64_t read_stretch_ = 0;  // length of the last stretch read after a costly view
+    bool reading_stretch_ = false;
+    std::chrono::steady_clock::time_point stretch_start_{};
+    std::int64_t stretch_records_ = 0;
+    std::int64_t view_cost_ = -1;    // nanoseconds per record through the last weighed view
+    std::int64_t read_cost_ = -1;    // and through the last weighed stretch of reads
     std::int64_t previous_head_ = -1;
     std::int64_t stride_ = 0;
     std::int64_t ahead_ = 0;  // offset of the last record head asked for ahead

@@ -1001,3 +1001,38 @@ TEST(RecordReaderViews, FileCutWhileBeingReadEndsInAReport) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordReaderViews, ViewsAndStretchesOfReadsTakeTheSameBytes) {
+    // A file of many records of 60 kB: the reader moves from views to reads
+    // and back as it weighs what each costs (the first weighing is always
+    // followed by a stretch of reads). Whatever it chooses, every field is
+    // the file's.
+    constexpr std::size_t payload = 60000;
+    constexpr int records = 400;  // 24 MB
+    Bytes file;
+    for (int k = 0; k < records; ++k) add(file, record(counting(payload, static_cast<std::size_t>(k) * 7)));
+    for (Access access : both_accesses) {
+        SCOPED_TRACE(name_of(access));
+        Opened r(file, access);
+        for (int k = 0; k < records; ++k) {
+            SCOPED_TRACE(k);
+            const Bytes want = counting(payload, static_cast<std::size_t>(k) * 7);
+            ASSERT_TRUE(r->next_record());
+            ASSERT_EQ(static_cast<std::uint32_t>(r->int32()), le32_at(want, 0));
+            const std::size_t at = 4 * (1 + static_cast<std::size_t>(k) * 37 % (payload / 4 - 2));
+            r->skip(static_cast<std::int64_t>(at - 4));
+            ASSERT_EQ(bits_of(r->real4()), le32_at(want, at));
+        }
+        EXPECT_FALSE(r->next_record());
+        if (access == Access::mapped) {
+            EXPECT_GT(r->views_made(), 2);
+            EXPECT_GT(r->reads_made(), 0);
+        } else {
+            EXPECT_EQ(r->views_made(), 0);
+        }
+    }
+}
+
+}  // namespace
