@@ -181,6 +181,10 @@ if [ -f "$dir/bench.info" ]; then
 fi
 [ -n "$cached" ] && printf '  cache     %s of %s bytes in the page cache after the warm-up read, %s after the runs\n' \
   "$cached" "$bytes" "$(in_cache)"
+# rododori maps the file when the system holds it in large blocks and reads it
+# otherwise: how much of the page cache (whole system) is in 2 MiB blocks.
+huge=$(sed -n 's/^FileHugePages: *\([0-9]*\) kB/\1/p' /proc/meminfo 2>/dev/null || true)
+[ -n "$huge" ] && printf '            page cache in 2 MiB blocks (whole system): %s MiB\n' "$((huge / 1024))"
 printf '  requests  series: reach %s, Pk %s, 0 to 1e9 h; profile: reach %s at %s h (last date)\n' "$reach" "$pk" "$reach" "$last_hours"
 printf '  runs      %s of each, in rotation; load average before: %s, after: %s\n' "$RUNS" "$load_before" "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf '            wall = wall-clock median (the targets), min = fastest run, cpu = median user+sys time\n\n'
