@@ -25,10 +25,13 @@ constexpr std::int64_t heads_ahead = 8;
 // file came into the cache. So the reader times both, per record, and goes on
 // with the cheaper: after a view that cost more per record than reads did, a
 // stretch of the file is read (twice as long after each such view in a row),
-// then a view is tried again. Stretches of fewer records are not weighed.
+// then a view is tried again. Reads are timed afresh after a run of cheaper
+// views, lest one slow moment keep them out. Stretches of fewer records are
+// not weighed.
 constexpr std::int64_t first_read_stretch = std::int64_t{1} << 23;
-constexpr std::int64_t fewest_records_weighed = 8;
 constexpr std::int64_t longest_read_stretch = std::int64_t{1} << 30;
+constexpr std::int64_t views_between_read_timings = 64;
+constexpr std::int64_t fewest_records_weighed = 8;
 
 std::int32_t decode_i32(const unsigned char* b) {
     const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
@@ -77,11 +80,11 @@ void RecordReader::leave_view() {
     const std::int64_t end = view_.offset + view_.length;
     platform::unmap_view(view_);
     if (cost < 0) return;
-    view_cost_ = cost;
-    if (read_cost_ >= 0 && view_cost_ <= read_cost_) {
+    if (read_cost_ >= 0 && cost <= read_cost_ && ++cheaper_views_ < views_between_read_timings) {
         read_stretch_ = 0;
         return;
     }
+    cheaper_views_ = 0;
     read_stretch_ = std::min(read_stretch_ > 0 ? 2 * read_stretch_ : first_read_stretch, longest_read_stretch);
     reads_until_ = end + read_stretch_;
     reading_stretch_ = true;

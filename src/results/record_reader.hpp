@@ -110,11 +110,11 @@ private:
     std::int64_t views_made_ = 0;
     std::int64_t reads_until_ = 0;   // bytes before this offset are read, not mapped
     std::int64_t read_stretch_ = 0;  // length of the last stretch read after a costly view
+    std::int64_t cheaper_views_ = 0; // views in a row found cheaper than reads
     bool reading_stretch_ = false;
     std::chrono::steady_clock::time_point stretch_start_{};
     std::int64_t stretch_records_ = 0;
-    std::int64_t view_cost_ = -1;    // nanoseconds per record through the last weighed view
-    std::int64_t read_cost_ = -1;    // and through the last weighed stretch of reads
+    std::int64_t read_cost_ = -1;    // nanoseconds per record through the last weighed stretch of reads
     std::int64_t previous_head_ = -1;
     std::int64_t stride_ = 0;
     std::int64_t ahead_ = 0;  // offset of the last record head asked for ahead
