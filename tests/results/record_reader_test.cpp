@@ -1027,8 +1027,10 @@ TEST(RecordReaderViews, ViewsAndStretchesOfReadsTakeTheSameBytes) {
         }
         EXPECT_FALSE(r->next_record());
         if (access == Access::mapped) {
+#ifndef _WIN32  // files are read, not mapped, on Windows
             EXPECT_GT(r->views_made(), 2);
             EXPECT_GT(r->reads_made(), 0);
+#endif
         } else {
             EXPECT_EQ(r->views_made(), 0);
         }
