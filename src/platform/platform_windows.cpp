@@ -4,7 +4,6 @@
 // exit status.
 #include "platform/platform.hpp"
 
-
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -12,7 +11,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-
 
 // The command line is taken as typed: no wildcard expansion of the arguments
 // by the start-up code of the C run-time library.
@@ -163,6 +161,16 @@ bool map_view(Handle, std::int64_t, std::int64_t, View& view) {
     return false;
 }
 void unmap_view(View& view) { view = View{}; }
+bool copy_from_view(void*, const unsigned char*, std::size_t) { return false; }
+
+bool close(Handle h, std::string& error) {
+    if (!CloseHandle(handle_of(h))) {
+        error = text_of(GetLastError());
+        return false;
+    }
+    return true;
+}
+
 void exit_process(int status) {
     // ExitProcess keeps all 32 bits of the status: 998 stays 998.
     ExitProcess(static_cast<UINT>(status));
