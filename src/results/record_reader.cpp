@@ -99,6 +99,15 @@ bool RecordReader::move_view(std::int64_t off, std::int64_t n) {
         const std::int64_t cost = stretch_cost();
         if (cost >= 0) read_cost_ = cost;
     }
+    // A file cut shorter since it was opened is read from where it was cut:
+    // through a view, the bytes past the new end in its last page would read
+    // as zeros instead of being missing.
+    const std::int64_t now = platform::file_size(handle_);
+    if (now >= 0 && now < size_) {
+        size_ = now;
+        known_end_ = std::min(known_end_, now);
+    }
+    if (off + n > size_) return false;
     const std::int64_t start = off - off % platform::view_granularity();
     const std::int64_t len = std::min(view_span, size_ - start);
     if (off + n > start + len) return false;  // longer than a view: read

@@ -1038,3 +1038,45 @@ TEST(RecordReaderViews, ViewsAndStretchesOfReadsTakeTheSameBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordReaderViews, FileCutInsideAPageFurtherOnEndsAsWhenRead) {
+    // The file is cut a few bytes before a record head, inside one page,
+    // while an earlier part is being read. A view of that page would show
+    // zeros past the cut; the reader sees the file's new end instead, as reads do.
+    constexpr std::size_t payload = 100000;
+    constexpr std::size_t span = payload + 8;
+    constexpr int records = 100;  // 10 MB
+    Bytes file;
+    for (int k = 0; k < records; ++k) add(file, record(counting(payload, static_cast<std::size_t>(k))));
+    // The first head past 7 MB that is at least 10 bytes into its page.
+    std::size_t cut_head = 0;
+    for (int k = 1; k < records && cut_head == 0; ++k) {
+        const std::size_t head = static_cast<std::size_t>(k) * span;
+        if (head > (std::size_t{7} << 20) && head % 4096 >= 10) cut_head = head;
+    }
+    ASSERT_GT(cut_head, 0u);
+    std::vector<std::string> outcomes;
+    for (Access access : both_accesses) {
+        SCOPED_TRACE(name_of(access));
+        Opened r(file, access);
+        ASSERT_TRUE(r->next_record());
+        r->int32();
+        std::filesystem::resize_file(r.path(), cut_head - 10);
+        int read = 1;
+        const std::string outcome = failure_of(
+            [&] {
+                while (r->next_record()) {
+                    r->int32();
+                    ++read;
+                }
+            },
+            r.path());
+        outcomes.push_back(outcome + " after " + std::to_string(read) + " records");
+    }
+    EXPECT_EQ(outcomes[0], outcomes[1]);
+    EXPECT_EQ(outcomes[1], no_failure + " after " + std::to_string(cut_head / span) + " records");
+}
+
+}  // namespace
