@@ -125,7 +125,8 @@ constexpr std::int64_t granularity = std::int64_t{1} << 21;
 
 // A copy out of a view touches pages that vanish if another process cuts the
 // file meanwhile; the system then raises SIGBUS. The copy is guarded: the
-// handler jumps back to it, and the copy reports the bytes as missing.
+// handler jumps back to it, and the copy reports the bytes as missing. The
+// tool reads its results file from one thread, so one guard suffices.
 sigjmp_buf* volatile guarded_copy = nullptr;
 struct sigaction previous_bus_action {};
 
