@@ -160,20 +160,19 @@ std::int64_t RecordReader::fetch(void* dst, std::int64_t n, std::int64_t off, wh
             continue;
         }
         std::string error;
-        const std::int64_t want = n - done;
-        if (want >= short_refill) {
-            // A long run goes straight to its destination.
-            ++reads_;
-            const std::int64_t got = platform::read_at(handle_, out + done, static_cast<std::size_t>(want), at, error);
-            if (got < 0) textio::io_failure(error, unit_, name_, where);
-            return done + got;
-        }
         // Small records, and fields read on from the end of the window, are
         // read in large chunks; a lone field far from the last one in a short read.
         const bool reading_on = window_len_ > 0 && at == window_off_ + window_len_;
         const std::int64_t refill =
             reading_on || (last_span_ > 0 && last_span_ <= small_record) ? window_capacity : short_refill;
+        const std::int64_t want = n - done;
         ++reads_;
+        if (want >= refill) {
+            // A run as long as the chunk goes straight to its destination.
+            const std::int64_t got = platform::read_at(handle_, out + done, static_cast<std::size_t>(want), at, error);
+            if (got < 0) textio::io_failure(error, unit_, name_, where);
+            return done + got;
+        }
         const std::int64_t got = platform::read_at(handle_, window_.data(), static_cast<std::size_t>(refill), at, error);
         if (got < 0) textio::io_failure(error, unit_, name_, where);
         window_off_ = at;
