@@ -56,7 +56,10 @@ std::string leftover(const std::vector<std::string>& remaining, bool top) {
 
 // Takes each occurrence of an option as one text value, however many times it is given.
 CLI::Option* text_option(CLI::App& app, const std::string& name, std::vector<std::string>& into) {
-    return app.add_option(name, into)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    return app.add_option(name, into)
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
 Format format_of(const std::optional<std::string>& f) {
@@ -94,13 +97,14 @@ int dispatch(const std::vector<std::string>& args) {
 
     struct Common {
         bool help = false;
-        std::vector<std::string> base, var, from, to, format, output;
+        std::string base;
+        std::vector<std::string> var, from, to, format, output;
     };
     const auto common = [](CLI::App& sub, Common& c, bool windowed) {
         sub.set_help_flag();
         sub.allow_extras();
         sub.add_flag("-h,--help", c.help);
-        sub.add_option("BASE", c.base)->expected(1);
+        sub.add_option("BASE", c.base);
         text_option(sub, "--var", c.var);
         if (windowed) {
             text_option(sub, "--from", c.from);
@@ -125,7 +129,7 @@ int dispatch(const std::vector<std::string>& args) {
     info_app->set_help_flag();
     info_app->allow_extras();
     info_app->add_flag("-h,--help", i.help);
-    info_app->add_option("BASE", i.base)->expected(1);
+    info_app->add_option("BASE", i.base);
     info_app->add_flag("--json", json);
 
     const std::string command = args[0] == "series" || args[0] == "profile" || args[0] == "info" ? args[0] : "";
@@ -162,10 +166,10 @@ int dispatch(const std::vector<std::string>& args) {
             write_output(std::nullopt, text);
             return 0;
         }
-        if (c.base.empty()) throw Failure(status_usage, "il manque le nom de base (BASE)");
+        if (sub.count("BASE") == 0) throw Failure(status_usage, "il manque le nom de base (BASE)");
         platform::report_closed_pipes();
         if (command == "info") {
-            info(c.base.front(), json);
+            info(c.base, json);
             return 0;
         }
         if (c.var.empty()) throw Failure(status_usage, "il manque --var");
@@ -177,7 +181,7 @@ int dispatch(const std::vector<std::string>& args) {
         check_window(from, to);
         if (command == "series") {
             if (at.empty()) throw Failure(status_usage, "il manque --at BIEF:PK");
-            SeriesOptions o{c.base.front(), letters, {}, from, to, format, output};
+            SeriesOptions o{c.base, letters, {}, from, to, format, output};
             for (const std::string& a : at) o.places.push_back(parse_place(a));
             series(o);
             return 0;
@@ -185,7 +189,7 @@ int dispatch(const std::vector<std::string>& args) {
         const std::optional<std::string> r = single("--reach", reach, command);
         if (!r) throw Failure(status_usage, "il manque --reach N");
         ProfileOptions o;
-        o.base = c.base.front();
+        o.base = c.base;
         o.letters = letters;
         o.reach = parse_reach("--reach", *r);
         for (const std::string& t : times) {
