@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/rounding.hpp"
 #include "results/extraction.hpp"
 #include "results/time_record.hpp"
 #include "textio/endings.hpp"
@@ -62,7 +63,7 @@ void extract(RecordReader& lu, textio::OutUnit& lout, const std::string& type_co
         grow(xdes, ydes);
         xdes.push_back(rec.t);
         if (long_t) {
-            ydes.push_back(std::round(1000.0 * static_cast<double>(y)) * 0.001);
+            ydes.push_back(platform::round_half_away(1000.0 * static_cast<double>(y)) * 0.001);
         } else {
             ydes.push_back(static_cast<double>(y));
         }
