@@ -1,11 +1,11 @@
 // lecfdt: the values of one variable at one section, date by date over a
 // window, written into the output table with the section's Pk and, for
 // discharges, the hydrograph volume.
-#include <cmath>
 #include <new>
 #include <vector>
 
 #include "driver/legacy_routines.hpp"
+#include "platform/rounding.hpp"
 #include "results/engine.hpp"
 #include "textio/endings.hpp"
 #include "textio/fields_out.hpp"
@@ -42,7 +42,7 @@ void lecfdt(results::ResultsFile& lu, textio::OutUnit& lout, const std::string& 
     for (const results::SeriesPoint& p : points) {
         xdes.push_back(p.t);
         const double y = static_cast<double>(p.value);
-        ydes.push_back(long_t ? std::round(1000.0 * y) * 0.001 : y);
+        ydes.push_back(long_t ? platform::round_half_away(1000.0 * y) * 0.001 : y);
     }
 
     textio::console_out().line(textio::ListLine().text("Fin de lecture pour ").text(type_courbe).str());

@@ -4,6 +4,7 @@
 // or the file end early.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,23 @@ public:
     // `error` set when the system fails to tell. Used to step over bytes
     // without reading them.
     virtual int holds(std::int64_t end, std::string& error) = 0;
+
+    // Bytes wanted at several places, in increasing order of offset.
+    struct Span {
+        std::int64_t offset;
+        std::int64_t length;
+        void* dst;
+    };
+    // Copies every span: 1 done, 0 when the file does not hold them all,
+    // -1 with `error` set when the system fails to read them.
+    virtual int gather(const Span* spans, std::size_t count, std::string& error) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::int64_t got = read(spans[i].dst, spans[i].length, spans[i].offset, error);
+            if (got < 0) return -1;
+            if (got < spans[i].length) return 0;
+        }
+        return 1;
+    }
 
     // A record starts at `offset`: a hint for fetching what follows ahead.
     virtual void record_starts(std::int64_t offset) { (void)offset; }

@@ -53,6 +53,12 @@ struct Plan {
     };
     std::vector<Task*> tasks;            // the tasks it serves, in the order they were added
     std::vector<Stretch> stretches;
+    // The values read of a record go to one buffer, those of the record before
+    // stay in the other: a profile finds its lower bracket there when the
+    // record after it is its upper one, without copying every record.
+    std::array<std::vector<float>, 2> buffers;
+    std::array<std::vector<RecordReader::ValueStretch>, 2> reads;  // the stretches as the reader takes them
+    int current = 0;
     std::vector<std::size_t> offsets;    // of each task's first value in the buffer
     std::size_t values = 0;              // size of the buffer
 };
@@ -76,6 +82,12 @@ Plan make_plan(const std::vector<Task*>& tasks) {
         s.offset = plan.values;
         plan.values += static_cast<std::size_t>(s.last - s.first + 1);
     }
+    for (int b = 0; b < 2; ++b) {
+        plan.buffers[b].resize(plan.values);
+        for (const auto& s : plan.stretches) {
+            plan.reads[b].push_back({s.first - 1, s.last - s.first + 1, plan.buffers[b].data() + s.offset});
+        }
+    }
     plan.offsets.resize(tasks.size(), 0);
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         if (!tasks[i]->needs_values()) continue;
@@ -90,8 +102,10 @@ Plan make_plan(const std::vector<Task*>& tasks) {
 // The working values of a profile between its brackets.
 struct ProfileWork {
     bool first_seen = false;
-    std::vector<float> lower;  // values of the reach's sections first..last, as stored
-    std::vector<float> upper;
+    // Values of the reach's sections first..last, as stored, in the lower
+    // bracket: in a buffer of the plan, or in `kept` when the plan changes.
+    const float* lower = nullptr;
+    std::vector<float> kept;
 };
 
 // The order of a profile: from the reach's first section to its last, or the
@@ -127,12 +141,20 @@ struct Engine::Impl {
     CatalogueResult catalogue;
     std::array<std::int32_t, 256> variable_of{};  // 1 + index in catalogue.variables, 0 when none
 
-    std::array<std::vector<Task*>, 256> by_letter;
+    // The tasks of each letter, and those that want a record of it: the same
+    // for every date from `low` up to (not including) `high` until a task is served.
+    struct Letter {
+        std::vector<Task*> tasks;
+        std::vector<Task*> wanting;
+        double low = INFINITY;
+        double high = -INFINITY;
+        std::uint64_t served_count = 0;
+    };
+    std::array<Letter, 256> letters;
     std::array<Plan, 256> plans;              // the last plan of each letter
     std::vector<Task*> windowed;              // series and envelopes not yet served, by end of window
-    std::vector<Task*> wanting;
-    std::vector<float> buffer;
     std::size_t active = 0;
+    std::uint64_t served_count = 0;
 
     Impl(ResultsFile& f) : file(f), net(f.network()) {}
 
@@ -157,6 +179,7 @@ struct Engine::Impl {
     void serve(Task& t) {
         t.served = true;
         --active;
+        ++served_count;
         switch (t.kind) {
             case Task::Kind::series: series[t.index].served = true; break;
             case Task::Kind::profile: profiles[t.index].served = true; break;
@@ -173,9 +196,48 @@ struct Engine::Impl {
         }
     }
 
-    const Plan& plan_for(std::uint8_t letter) {
+    // The tasks of `letter` that want a record dated t.
+    const std::vector<Task*>& wanting(std::uint8_t letter, double t) {
+        Letter& l = letters[letter];
+        if (l.served_count == served_count && l.low <= t && t < l.high) return l.wanting;
+        l.wanting.clear();
+        l.low = -INFINITY;
+        l.high = INFINITY;
+        l.served_count = served_count;
+        // Where a task's answer changes: from its window's start, and past its end.
+        const auto bound = [&](double b) {
+            if (t >= b) {
+                l.low = std::max(l.low, b);
+            } else if (b < l.high) {
+                l.high = b;
+            }
+        };
+        for (Task* task : l.tasks) {
+            if (task->served) continue;
+            if (task->wants(t)) l.wanting.push_back(task);
+            if (task->kind == Task::Kind::profile) continue;
+            if (!std::isnan(task->from)) bound(task->from);
+            if (task->kind == Task::Kind::envelope && !std::isnan(task->to)) bound(std::nextafter(task->to, INFINITY));
+        }
+        if (std::isnan(t)) l.high = -INFINITY;  // nothing is known for other dates
+        return l.wanting;
+    }
+
+    Plan& plan_for(std::uint8_t letter, const std::vector<Task*>& tasks) {
         Plan& plan = plans[letter];
-        if (plan.tasks != wanting) plan = make_plan(wanting);
+        if (plan.tasks != tasks) {
+            // Lower brackets held in the plan's buffers are kept before it goes.
+            for (Task* t : plan.tasks) {
+                if (t->kind != Task::Kind::profile || t->served) continue;
+                ProfileWork& work = profile_work[t->index];
+                if (work.lower != nullptr && work.lower != work.kept.data()) {
+                    const std::size_t n = t->needs_values() ? static_cast<std::size_t>(t->last - t->first + 1) : 0;
+                    work.kept.assign(work.lower, work.lower + n);
+                    work.lower = work.kept.data();
+                }
+            }
+            plan = make_plan(tasks);
+        }
         return plan;
     }
 
@@ -192,47 +254,49 @@ struct Engine::Impl {
             // The record as it is: the first one ends the request, the last is
             // known only at the end of the file.
             work.first_seen = true;
-            work.lower.assign(values, values + n);
             res.taken_stored = rec.t;
-            if (req.at == ProfileRequest::At::first_record) finish_profile(t, ProfileMethod::exact, work.lower);
+            if (req.at == ProfileRequest::At::first_record) {
+                finish_profile(t, ProfileMethod::exact, std::vector<float>(values, values + n));
+            } else {
+                work.lower = values;  // held as a lower bracket is
+            }
             return;
         }
         if (!work.first_seen) {
             work.first_seen = true;
-            work.lower.assign(values, values + n);
             // Only the first record of the letter may be taken as it is, and
             // within half a second, measured on the date as stored.
             const bool exact = net.long_t ? std::fabs(rec.t - static_cast<double>(req.date)) < 0.5
                                           : std::fabs(static_cast<float>(rec.t) - req.date) < 0.5f;
             if (exact) {
                 res.taken_stored = rec.t;
-                finish_profile(t, ProfileMethod::exact, work.lower);
+                finish_profile(t, ProfileMethod::exact, std::vector<float>(values, values + n));
                 return;
             }
             res.lower = static_cast<float>(rec.t);
             res.lower_stored = rec.t;
+            work.lower = values;
             return;
         }
         if (rec.t < static_cast<double>(req.date)) {
             res.lower = static_cast<float>(rec.t);
             res.lower_stored = rec.t;
-            work.lower.assign(values, values + n);
+            work.lower = values;
             return;
         }
         res.upper = static_cast<float>(rec.t);
         res.upper_stored = rec.t;
-        work.upper.assign(values, values + n);
+        const float* lower = work.lower;
+        const float* upper = values;
         // Interpolation in time, one single-precision rounding per operation.
         // Brackets at the same date give the upper one's values.
-        std::vector<float> interpolated(n);
-        if (res.upper == res.lower) {
-            interpolated = work.upper;
-        } else {
+        std::vector<float> interpolated(upper, upper + n);
+        if (res.upper != res.lower) {
             const float w = (req.date - res.lower) / (res.upper - res.lower);
             for (std::size_t i = 0; i < n; ++i) {
-                const float diff = work.upper[i] - work.lower[i];
+                const float diff = upper[i] - lower[i];
                 const float step = w * diff;
-                interpolated[i] = work.lower[i] + step;
+                interpolated[i] = lower[i] + step;
             }
         }
         const bool before_first = res.lower_stored > static_cast<double>(req.date);
@@ -336,7 +400,7 @@ void Engine::run() {
 
     m.active = m.tasks.size() + (m.catalogue_asked ? 1 : 0);
     for (auto& t : m.tasks) {
-        m.by_letter[t->letter].push_back(t.get());
+        m.letters[t->letter].tasks.push_back(t.get());
         if (t->kind != Task::Kind::profile) m.windowed.push_back(t.get());
     }
     // Latest end of window first: the next to be served is at the back.
@@ -354,32 +418,26 @@ void Engine::run() {
             break;
         }
         ++records_read_;
-        m.wanting.clear();
-        for (Task* t : m.by_letter[rec.a]) {
-            if (!t->served && t->wants(rec.t)) m.wanting.push_back(t);
-        }
-        for (const Task* t : m.wanting) {
+        const std::vector<Task*>& wanting = m.wanting(rec.a, rec.t);
+        for (const Task* t : wanting) {
             if (t->needs_values()) require_section(reader, rec, t->last);
         }
         const std::int64_t count = std::max(rec.npts, 0);
-        std::int64_t consumed = 0;  // values of the record passed so far
-        const Plan* plan = nullptr;
-        if (!m.wanting.empty()) {
-            plan = &m.plan_for(rec.a);
-            if (m.buffer.size() < plan->values) m.buffer.resize(plan->values);
-            for (const Plan::Stretch& s : plan->stretches) {
-                reader.skip(4 * (s.first - 1 - consumed));
-                reader.real4_run(m.buffer.data() + s.offset, s.last - s.first + 1);
-                consumed = s.last;
-            }
+        Plan* plan = nullptr;
+        if (wanting.empty()) {
+            reader.skip(4 * count);
+        } else {
+            plan = &m.plan_for(rec.a, wanting);
+            plan->current ^= 1;
+            const auto& reads = plan->reads[static_cast<std::size_t>(plan->current)];
+            reader.real4_stretches(reads.data(), reads.size(), count);
         }
-        reader.skip(4 * (count - consumed));
         last_whole_date_ = rec.t;
 
         if (plan != nullptr) {
             for (std::size_t i = 0; i < plan->tasks.size(); ++i) {
                 Task& t = *plan->tasks[i];
-                const float* values = m.buffer.data() + plan->offsets[i];
+                const float* values = plan->buffers[static_cast<std::size_t>(plan->current)].data() + plan->offsets[i];
                 switch (t.kind) {
                     case Task::Kind::series: m.take_series(t, rec, values, records_read_); break;
                     case Task::Kind::profile: m.take_profile(t, rec, values); break;
@@ -396,8 +454,10 @@ void Engine::run() {
             if (t->served) continue;
             if (t->kind == Task::Kind::profile && m.profile_requests[t->index].at == ProfileRequest::At::last_record &&
                 m.profile_work[t->index].first_seen) {
+                const float* last = m.profile_work[t->index].lower;
+                const std::size_t n = t->needs_values() ? static_cast<std::size_t>(t->last - t->first + 1) : 0;
                 m.profiles[t->index].reached_end = true;
-                m.finish_profile(*t, ProfileMethod::exact, m.profile_work[t->index].lower);
+                m.finish_profile(*t, ProfileMethod::exact, std::vector<float>(last, last + n));
                 continue;
             }
             switch (t->kind) {

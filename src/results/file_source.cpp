@@ -16,6 +16,8 @@ constexpr std::int64_t short_refill = 64;
 constexpr std::int64_t view_span = std::int64_t{1} << 22;
 // Record heads asked for ahead of the one being read.
 constexpr std::int64_t heads_ahead = 8;
+// Records ahead for which the values gathered from a record are asked for.
+constexpr std::int64_t gathers_ahead = 3;
 // Views pay when the system maps the file in large blocks, and cost more
 // than reads when it maps it page by page; which one holds depends on how the
 // file came into the cache. So the reader times both, per record, and goes on
@@ -174,6 +176,55 @@ std::int64_t FileSource::read(void* dst, std::int64_t n, std::int64_t off, std::
         if (got == 0) return done;
     }
     return done;
+}
+
+int FileSource::gather(const Span* spans, std::size_t count, std::string& error) {
+    if (count == 0) return 1;
+    const std::int64_t first = spans[0].offset;
+    const std::int64_t end = spans[count - 1].offset + spans[count - 1].length;
+    if (mapping_ && end <= size_ &&
+        ((first >= view_.offset && end <= view_.offset + view_.length) || move_view(first, end - first))) {
+        copies_.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            copies_[i] = {spans[i].dst, view_.data + (spans[i].offset - view_.offset),
+                          static_cast<std::size_t>(spans[i].length)};
+        }
+        if (platform::copy_many_from_view(copies_.data(), count)) {
+            gather_ahead(spans, count);
+            return 1;
+        }
+        // The file was cut shorter while being read: from here on it is read.
+        platform::unmap_view(view_);
+        mapping_ = false;
+    }
+    if (end - first > window_capacity) return ByteSource::gather(spans, count, error);
+    // Spans close together come in one read.
+    if (first < window_off_ || end > window_off_ + window_len_) {
+        ++reads_;
+        const std::int64_t got = platform::read_at(handle_, window_.data(), window_.size(), first, error);
+        if (got < 0) return -1;
+        window_off_ = first;
+        window_len_ = got;
+    }
+    if (end > window_off_ + window_len_) return 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(spans[i].dst, window_.data() + (spans[i].offset - window_off_),
+                    static_cast<std::size_t>(spans[i].length));
+    }
+    return 1;
+}
+
+void FileSource::gather_ahead(const Span* spans, std::size_t count) {
+    if (stride_ <= 0) return;
+    const std::int64_t view_end = view_.offset + view_.length;
+    for (std::int64_t d = 1; d <= gathers_ahead; ++d) {
+        const std::int64_t shift = d * stride_;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::int64_t at = spans[i].offset + shift;
+            if (at >= view_end) return;
+            __builtin_prefetch(view_.data + (at - view_.offset));
+        }
+    }
 }
 
 int FileSource::holds(std::int64_t end, std::string& error) {

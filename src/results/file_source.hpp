@@ -25,6 +25,7 @@ public:
 
     std::int64_t read(void* dst, std::int64_t n, std::int64_t offset, std::string& error) override;
     int holds(std::int64_t end, std::string& error) override;
+    int gather(const Span* spans, std::size_t count, std::string& error) override;
     void record_starts(std::int64_t offset) override;
     std::int64_t size() const override { return size_; }
     void close() override;
@@ -72,6 +73,10 @@ private:
     std::int64_t previous_head_ = -1;
     std::int64_t stride_ = 0;
     std::int64_t ahead_ = 0;  // offset of the last record head asked for ahead
+
+    // Asks the processor for the bytes of the same spans in the records that follow.
+    void gather_ahead(const Span* spans, std::size_t count);
+    std::vector<platform::ViewCopy> copies_;
 
     // A small window of the file, so that the leading fields of a record, read
     // one by one, cost one system call.

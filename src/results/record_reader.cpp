@@ -145,6 +145,49 @@ void RecordReader::real4_run(float* dst, std::int64_t n, where_t where) {
     }
 }
 
+void RecordReader::real4_stretches(const ValueStretch* stretches, std::size_t count, std::int64_t total,
+                                   where_t where) {
+    const std::int64_t bytes = 4 * total;
+    if (count > 0 && bytes <= piece_left_) {
+        // Every value is in this piece: when the file holds them all, the
+        // stretches are fetched in one call.
+        std::string error;
+        const int held = source_->holds(pos_ + bytes, error);
+        if (held < 0) throw ReadFailure(ReadFailure::Kind::system, error, name_, where);
+        if (held == 1) {
+            spans_.resize(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                spans_[i] = {pos_ + 4 * stretches[i].first, 4 * stretches[i].count, stretches[i].dst};
+            }
+            const int got = source_->gather(spans_.data(), count, error);
+            if (got < 0) throw ReadFailure(ReadFailure::Kind::system, error, name_, where);
+            if (got == 1) {
+                pos_ += bytes;
+                piece_left_ -= bytes;
+                if constexpr (std::endian::native != std::endian::little) {
+                    for (std::size_t i = 0; i < count; ++i) {
+                        for (std::int64_t k = 0; k < stretches[i].count; ++k) {
+                            unsigned char b[4];
+                            std::memcpy(b, stretches[i].dst + k, 4);
+                            const std::int32_t bits = decode_i32(b);
+                            std::memcpy(stretches[i].dst + k, &bits, 4);
+                        }
+                    }
+                }
+                return;
+            }
+            // The file was cut meanwhile: read on field by field, which finds where.
+        }
+    }
+    std::int64_t done = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        skip(4 * (stretches[i].first - done), where);
+        real4_run(stretches[i].dst, stretches[i].count, where);
+        done = stretches[i].first + stretches[i].count;
+    }
+    skip(4 * (total - done), where);
+}
+
 void RecordReader::skip(std::int64_t n, where_t where) {
     if (n > 0) take(nullptr, n, where);
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <source_location>
 #include <string>
+#include <vector>
 
 #include "platform/platform.hpp"
 #include "results/byte_source.hpp"
@@ -49,6 +50,18 @@ public:
     std::uint8_t letter(where_t where = where_t::current());
     // n single reals copied into dst.
     void real4_run(float* dst, std::int64_t n, where_t where = where_t::current());
+    // A stretch of the 4-byte values that follow: `count` values from value
+    // number `first` (0 is the next one), copied into dst.
+    struct ValueStretch {
+        std::int64_t first;
+        std::int64_t count;
+        float* dst;
+    };
+    // Of the next `total` values, copies the stretches (in increasing order,
+    // inside the total) and steps over the others: the same as skipping and
+    // reading them one after the other, fetched at once where the record allows.
+    void real4_stretches(const ValueStretch* stretches, std::size_t count, std::int64_t total,
+                         where_t where = where_t::current());
     // n bytes of fields that are not needed: they must be in the record and in
     // the file, but they are not read.
     void skip(std::int64_t n, where_t where = where_t::current());
@@ -71,6 +84,7 @@ private:
     [[noreturn]] void fail(ReadFailure::Kind kind, const char* reason, where_t where);
 
     std::unique_ptr<ByteSource> source_;
+    std::vector<ByteSource::Span> spans_;
     std::string name_;
     std::int64_t pos_ = 0;         // file offset of the next byte of the record
     std::int64_t piece_left_ = 0;  // payload bytes left in the current piece
