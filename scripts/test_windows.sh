@@ -4,8 +4,10 @@
 #   - checks what only Windows shows: the whole exit status (998, 999) as cmd
 #     sees it, and the same bytes as the Linux build on the example run, with
 #     input lines ending in CR LF or in LF and never CR CR LF in the output;
-#   - runs the whole-program tests (built for Linux in build/) against the .exe.
-# Installs the compilers and wine when they are missing.
+#   - runs the whole-program tests (built for Linux in build/) and the golden
+#     files of the command line against the .exe.
+# Installs the compilers, wine and the command line's header-only libraries
+# (CLI11, nlohmann-json) when they are missing.
 #
 # Environment: RODODORI_LINUX_BUILD (default build) and RODODORI_WINDOWS_BUILD
 # (default build-windows) choose the build directories; WINEPREFIX defaults to
@@ -20,7 +22,7 @@ start=$SECONDS
 phase() { echo "== $1 ($((SECONDS - start)) s)"; }
 
 phase "packages"
-bash scripts/setup.sh g++-mingw-w64-x86-64-posix wine wine64
+bash scripts/setup.sh g++-mingw-w64-x86-64-posix wine wine64 libcli11-dev nlohmann-json3-dev
 
 phase "cross build"
 cmake -S . -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -131,4 +133,6 @@ export RODODORI_RUNNER=wine
 # a busy machine: such a test is tried again, up to three times; a real fault
 # fails every try.
 ctest --test-dir "$linux_build/tests/program" --output-on-failure -j "$jobs" --repeat until-pass:3
+phase "golden files of the command line under wine"
+ctest --test-dir "$linux_build/tests/cli_golden" --output-on-failure -j "$jobs" --repeat until-pass:3
 phase "done"
