@@ -146,8 +146,10 @@ WriteOutcome write_stream(Handle h, const void* data, std::size_t n, std::string
         if (!WriteFile(handle_of(h), p, want, &r, nullptr)) {
             const DWORD code = GetLastError();
             error = text_of(code);
-            // A pipe whose reader has closed it ("The pipe is being closed").
-            return code == ERROR_NO_DATA || code == ERROR_BROKEN_PIPE ? WriteOutcome::reader_gone : WriteOutcome::failed;
+            // A pipe whose reader has closed it: "The pipe is being closed" on
+            // Windows, "Pipe not connected" under wine.
+            const bool gone = code == ERROR_NO_DATA || code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED;
+            return gone ? WriteOutcome::reader_gone : WriteOutcome::failed;
         }
         if (r == 0) {
             error = text_of(ERROR_WRITE_FAULT);
