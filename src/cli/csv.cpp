@@ -39,9 +39,20 @@ void CsvTable::number(double v) {
     text_.append(buf, put_double(buf, v));
 }
 
+CsvTable::CsvTable(Sink sink, std::size_t chunk) : sink_(std::move(sink)), chunk_(chunk) {
+    text_.reserve(chunk + chunk / 4);
+}
+
 void CsvTable::end_row() {
     text_ += '\n';
     row_started_ = false;
+    if (sink_ && text_.size() >= chunk_) flush();
+}
+
+void CsvTable::flush() {
+    if (!sink_ || text_.empty()) return;
+    sink_(text_);
+    text_.clear();
 }
 
 }  // namespace cli

@@ -16,24 +16,47 @@ void check_output_path(const std::optional<std::string>& path, const std::string
     }
 }
 
-void write_output(const std::optional<std::string>& path, std::string_view text) {
+Output::Output(const std::optional<std::string>& path) : path_(path), handle_(platform::std_out()) {
+    if (!path_) return;
     std::string error;
-    if (!path) {
-        switch (platform::write_stream(platform::std_out(), text.data(), text.size(), error)) {
+    handle_ = platform::open_update(*path_, error);
+    if (handle_ == platform::invalid_handle) file_failure("impossible de creer le fichier " + *path_ + " : " + error);
+    open_ = true;
+    platform::truncate_empty(handle_);
+}
+
+Output::~Output() {
+    if (open_) {
+        std::string ignored;
+        platform::close(handle_, ignored);
+    }
+}
+
+void Output::write(std::string_view text) {
+    std::string error;
+    if (!path_) {
+        switch (platform::write_stream(handle_, text.data(), text.size(), error)) {
             case platform::WriteOutcome::written: return;
             case platform::WriteOutcome::reader_gone: throw ReaderGone{};
             case platform::WriteOutcome::failed: file_failure("ecriture impossible sur la sortie standard : " + error);
         }
         return;
     }
-    const platform::Handle h = platform::open_update(*path, error);
-    if (h == platform::invalid_handle) file_failure("impossible de creer le fichier " + *path + " : " + error);
-    platform::truncate_empty(h);
-    const bool written = platform::write_all(h, text.data(), text.size(), error);
-    std::string close_error;
-    const bool closed = platform::close(h, close_error);
-    if (!written) file_failure("ecriture impossible dans le fichier " + *path + " : " + error);
-    if (!closed) file_failure("ecriture impossible dans le fichier " + *path + " : " + close_error);
+    if (!platform::write_all(handle_, text.data(), text.size(), error))
+        file_failure("ecriture impossible dans le fichier " + *path_ + " : " + error);
+}
+
+void Output::close() {
+    if (!open_) return;
+    open_ = false;
+    std::string error;
+    if (!platform::close(handle_, error)) file_failure("ecriture impossible dans le fichier " + *path_ + " : " + error);
+}
+
+void write_output(const std::optional<std::string>& path, std::string_view text) {
+    Output out(path);
+    out.write(text);
+    out.close();
 }
 
 void write_error_line(std::string_view line, bool crlf) {

@@ -78,7 +78,6 @@ void profile(const ProfileOptions& o) {
     const double from = o.from_hours ? *o.from_hours * 3600.0 : -std::numeric_limits<double>::infinity();
     const double to = o.to_hours ? *o.to_hours * 3600.0 : std::numeric_limits<double>::infinity();
 
-    std::string text;
     with_cli_failures([&] {
         const RunFiles run = find_run(o.base);
         const std::optional<float> last_minutes = last_simulated_minutes(run);
@@ -225,11 +224,15 @@ void profile(const ProfileOptions& o) {
                 envs.push_back(std::move(j));
             }
             doc["envelopes"] = std::move(envs);
-            text = dump(doc);
+            const std::string text = dump(doc);
+            Output out(o.output);
+            out.write(text);
+            out.close();
             return;
         }
 
-        CsvTable table;
+        Output out(o.output);
+        CsvTable table([&](std::string_view chunk) { out.write(chunk); }, std::size_t{1} << 20);
         table.field("reach");
         table.field("section");
         table.field("pk");
@@ -273,9 +276,9 @@ void profile(const ProfileOptions& o) {
             }
             table.end_row();
         }
-        text = std::move(table.text());
+        table.flush();
+        out.close();
     });
-    write_output(o.output, text);
 }
 
 }  // namespace cli

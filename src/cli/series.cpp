@@ -26,8 +26,10 @@ struct Curve {
     double distance = 0.0;
     std::size_t request = 0;  // result index in the file's engine
     std::size_t group = 0;    // curves of one letter in one file share their records
-    // The points written: those inside the window.
-    std::vector<results::SeriesPoint> points;
+    // The points written, those inside the window: the engine's points but
+    // the one past the window, which can only be the last.
+    const results::SeriesPoint* points = nullptr;
+    std::size_t count = 0;
 };
 
 // The curves of one letter of one file: every request of the letter is given
@@ -67,9 +69,9 @@ std::vector<Event> merge_by_date(const std::vector<Event>& a, const std::vector<
     return out;
 }
 
-std::string csv_table(const std::vector<Curve>& curves, const std::vector<Group>& groups,
-                      const std::vector<Event>& events) {
-    CsvTable table;
+void write_csv(const std::vector<Curve>& curves, const std::vector<Group>& groups, const std::vector<Event>& events,
+               Output& out) {
+    CsvTable table([&](std::string_view chunk) { out.write(chunk); }, std::size_t{1} << 20);
     table.field("hours");
     for (const Curve& c : curves) table.field(c.column);
     table.end_row();
@@ -107,7 +109,7 @@ std::string csv_table(const std::vector<Curve>& curves, const std::vector<Group>
         }
     }
     if (open) flush();
-    return std::move(table.text());
+    table.flush();
 }
 
 Json window_json(const SeriesOptions& o) {
@@ -133,20 +135,20 @@ std::string json_document(const SeriesOptions& o, const RunFiles& run, const Ope
         j["distance"] = json_number(c.distance);
         j["file"] = json_text(c.file->path);
         j["window"] = window_json(o);
-        j["points"] = c.points.size();
+        j["points"] = c.count;
         if (c.letter == 'Q') {
             std::vector<double> t, v;
-            for (const auto& p : c.points) {
-                t.push_back(p.t);
-                v.push_back(static_cast<double>(p.value));
+            for (std::size_t k = 0; k < c.count; ++k) {
+                t.push_back(c.points[k].t);
+                v.push_back(static_cast<double>(c.points[k].value));
             }
             j["volume"] = json_number(results::hydrograph_volume(t, v));
         }
         Json hours = Json::array();
         Json values = Json::array();
-        for (const auto& p : c.points) {
-            hours.push_back(json_number(hours_of(p.t)));
-            values.push_back(json_value(p.value));
+        for (std::size_t k = 0; k < c.count; ++k) {
+            hours.push_back(json_number(hours_of(c.points[k].t)));
+            values.push_back(json_value(c.points[k].value));
         }
         j["hours"] = std::move(hours);
         j["values"] = std::move(values);
@@ -162,7 +164,6 @@ void series(const SeriesOptions& o) {
     const double from = o.from_hours ? *o.from_hours * 3600.0 : -std::numeric_limits<double>::infinity();
     const double to = o.to_hours ? *o.to_hours * 3600.0 : std::numeric_limits<double>::infinity();
 
-    std::string text;
     with_cli_failures([&] {
         const RunFiles run = find_run(o.base);
         OpenFiles files(run);
@@ -223,17 +224,21 @@ void series(const SeriesOptions& o) {
         files.run_all();
 
         for (Curve& c : curves) {
-            for (const results::SeriesPoint& p : c.file->engine->series(c.request).points) {
-                if (!p.past_window) c.points.push_back(p);
-            }
-            if (c.points.empty()) {
+            const std::vector<results::SeriesPoint>& all = c.file->engine->series(c.request).points;
+            c.points = all.data();
+            c.count = all.size();
+            while (c.count > 0 && c.points[c.count - 1].past_window) --c.count;
+            if (c.count == 0) {
                 refuse(std::string("aucune valeur de ") + c.letter + " au bief " + std::to_string(c.place.reach) +
                        " Pk " + value_text(c.place.pk) + " dans la fenetre demandee (" + c.file->path + ")");
             }
         }
 
         if (o.format == Format::json) {
-            text = json_document(o, run, files, curves);
+            const std::string text = json_document(o, run, files, curves);
+            Output out(o.output);
+            out.write(text);
+            out.close();
             return;
         }
         // The records of each file in file order, then the files merged by date.
@@ -243,15 +248,16 @@ void series(const SeriesOptions& o) {
             for (std::size_t g = 0; g < groups.size(); ++g) {
                 if (groups[g].file != f.get()) continue;
                 const Curve& first = curves[groups[g].curves.front()];
-                for (std::size_t k = 0; k < first.points.size(); ++k)
+                for (std::size_t k = 0; k < first.count; ++k)
                     mine.push_back({first.points[k].t, first.points[k].record, g, k});
             }
             std::sort(mine.begin(), mine.end(), [](const Event& a, const Event& b) { return a.record < b.record; });
             events = merge_by_date(events, mine);
         }
-        text = csv_table(curves, groups, events);
+        Output out(o.output);
+        write_csv(curves, groups, events, out);
+        out.close();
     });
-    write_output(o.output, text);
 }
 
 }  // namespace cli
