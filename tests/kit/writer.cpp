@@ -68,6 +68,14 @@ Payload& Payload::i32s(const std::vector<std::int32_t>& v) {
     return *this;
 }
 
+// ---------------------------------------------------------------- BytesSink
+
+void BytesSink::write(const std::uint8_t* data, std::size_t n) {
+    const std::size_t at = to_.size();
+    to_.resize(at + n);
+    if (n > 0) std::memcpy(to_.data() + at, data, n);
+}
+
 // ----------------------------------------------------------------- FileSink
 
 FileSink::FileSink(const std::string& path) : path_(path), buf_(std::size_t{8} << 20) {

@@ -54,7 +54,7 @@ public:
 class BytesSink final : public Sink {
 public:
     explicit BytesSink(Bytes& to) : to_(to) {}
-    void write(const std::uint8_t* data, std::size_t n) override { to_.insert(to_.end(), data, data + n); }
+    void write(const std::uint8_t* data, std::size_t n) override;
 
 private:
     Bytes& to_;
