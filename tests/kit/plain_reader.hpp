@@ -4,14 +4,13 @@
 // reading is worked out when the record is read, and kept with it:
 //
 // - a field that needs more bytes than the record holds fails with
-//   "I/O past end of record on unformatted file" when the record is whole;
+//   reason_past_end when the record is whole;
 // - when the file ends inside the record, or where a later piece's leading
 //   marker should be, the bytes before that are there and a field that needs
-//   more fails with "Unformatted file structure has been corrupted";
+//   more fails with reason_structure;
 // - when only 1 to 3 bytes of a later piece's leading marker are left, a
 //   field that needs more, and stepping over the record, fail with
-//   "Corrupt unformatted sequential file", as does the start of a record with
-//   1 to 3 bytes left.
+//   reason_corrupt, as does the start of a record with 1 to 3 bytes left.
 //
 // A record whose payload or trailing marker is cut off by the end of the file
 // can be stepped over; the next start then meets the end of the file.
