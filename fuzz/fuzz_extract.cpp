@@ -88,7 +88,7 @@ void describe_records(const std::uint8_t* d, std::size_t n, bool long_t, kit::By
         const std::int32_t npts = (r[0] & 0x80) ? counts[r[1] & 15] : sections;
         opt.npts = npts;
         const bool short_payload = (r[0] & 0x80) && (r[1] & 0x10);
-        // The date as the record holds it: a single real computed in single precision.
+        // A 4-byte date is worked out in single precision, as the record holds it.
         const double t = long_t ? static_cast<double>(date_param(r + 2)) + static_cast<std::int8_t>(r[6]) * 0.1
                                 : static_cast<double>(date_param(r + 2) +
                                                       static_cast<float>(static_cast<std::int8_t>(r[6])) * 0.125f);
