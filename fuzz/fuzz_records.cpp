@@ -18,7 +18,7 @@
 
 namespace {
 
-using fuzz::PlainReader;
+using kit::PlainReader;
 using fuzz::violated;
 using textio::Ending;
 
@@ -61,7 +61,7 @@ Expect plain_header(PlainReader& p, results::data_rododori& x, const std::string
     bool eof = false;
     auto start = [&]() -> std::optional<Expect> {
         if (const char* r = p.start(eof)) return io(r);
-        if (eof) return io(fuzz::reason_eof);
+        if (eof) return io(kit::reason_eof);
         return std::nullopt;
     };
     auto take = [&](void* dst, std::int64_t n) -> std::optional<Expect> {
@@ -179,7 +179,7 @@ void run(const std::uint8_t* data, std::size_t size, bool grow) {
 
     // The name as the driver passes it: a field with trailing blanks.
     const std::string field = scratch->path() + "   ";
-    PlainReader plain(data, size);
+    PlainReader plain({data, size});
     std::string report;
     const Expect header_expect = plain_header(plain, *expected_net, field, report);
     std::size_t opened_size = size;
