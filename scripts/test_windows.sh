@@ -4,7 +4,8 @@
 #   - checks what only Windows shows: the whole exit status (998, 999) as cmd
 #     sees it, and the same bytes as the Linux build on the example run, with
 #     input lines ending in CR LF or in LF and never CR CR LF in the output;
-#   - runs the whole-program tests (built for Linux in build/) against the .exe.
+#   - runs the whole-program tests (built for Linux in build/) and the golden
+#     files of the example run against the .exe.
 # Installs the compilers and wine when they are missing.
 #
 # Environment: RODODORI_LINUX_BUILD (default build) and RODODORI_WINDOWS_BUILD
@@ -131,4 +132,7 @@ export RODODORI_RUNNER=wine
 # a busy machine: such a test is tried again, up to three times; a real fault
 # fails every try.
 ctest --test-dir "$linux_build/tests/program" --output-on-failure -j "$jobs" --repeat until-pass:3
+phase "golden files under wine"
+# The example run's committed outputs, byte for byte, from the .exe.
+ctest --test-dir "$linux_build/tests/golden" --output-on-failure -j "$jobs" --repeat until-pass:3
 phase "done"
