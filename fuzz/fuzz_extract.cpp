@@ -33,8 +33,11 @@
 #include <memory>
 #include <set>
 
+#include <optional>
+
 #include "fuzz_common.hpp"
-#include "results/extraction.hpp"
+#include "driver/legacy_errors.hpp"
+#include "driver/legacy_routines.hpp"
 #include "results/network.hpp"
 #include "textio/fields_out.hpp"
 
@@ -442,12 +445,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scratch->write(file.data(), file.size());
     console->take_out();
     console->take_err();
-    std::unique_ptr<results::RecordReader> lu;
+    std::optional<results::ResultsFile> lu;
     try {
-        lu = results::lececr(unit, scratch->path(), *net, false);
+        lu.emplace(driver::with_legacy_endings(unit, [&] { return driver::lececr(unit, scratch->path()); }));
+        *net = lu->network();
     } catch (const Ending& e) {
         violated("a valid header is refused: " + fuzz::describe(e));
     }
+    console->take_out();  // the header report lines
     FUZZ_CHECK(net->long_t == q.long_t && net->ismax == sections && net->ibmax == reaches, "header read wrongly");
     const Scan scan = scan_records(file, head.size(), q.long_t);
     const Outcome want = profile ? expected_profile(scan, q) : expected_series(scan, q);
@@ -459,9 +464,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lout.capture(&table);
         try {
             if (profile) {
-                results::lecfdx(*lu, lout, q.type_courbe, q.isa, q.isb, q.temps, *net);
+                driver::with_legacy_endings(unit, [&] { driver::lecfdx(*lu, lout, q.type_courbe, q.isa, q.isb, q.temps); });
             } else {
-                results::lecfdt(*lu, lout, q.type_courbe, q.js, q.tmin, q.tmax, *net);
+                driver::with_legacy_endings(unit, [&] { driver::lecfdt(*lu, lout, q.type_courbe, q.js, q.tmin, q.tmax); });
             }
         } catch (const Ending& e) {
             check_defined(e, profile);

@@ -10,7 +10,10 @@
 #include "driver/discovery.hpp"
 #include "driver/request.hpp"
 #include "results/network.hpp"
-#include "results/time_record.hpp"
+#include "driver/legacy_errors.hpp"
+#include "results/engine.hpp"
+#include "results/header_reader.hpp"
+#include "textio/endings.hpp"
 #include "textio/fields_in.hpp"
 #include "textio/fields_out.hpp"
 #include "textio/fixed_text.hpp"
@@ -19,17 +22,6 @@
 namespace driver {
 
 namespace {
-
-// What the time records of one variable letter hold.
-struct LetterSummary {
-    std::uint8_t letter = 0;
-    std::int64_t records = 0;
-    double first = 0.0;  // dates in seconds, in file order
-    double last = 0.0;
-    std::int32_t min_values = 0;
-    std::int32_t max_values = 0;
-    bool decreasing = false;
-};
 
 const char* title_of(std::uint8_t letter) {
     switch (letter) {
@@ -62,56 +54,50 @@ std::string hours(double seconds) { return textio::fmt_f(seconds / 3600.0, 16, 4
 
 void catalogue(int unit, const std::string& ficres) {
     textio::OutUnit& out = textio::console_out();
-    static results::data_rododori net;
-    net = results::data_rododori{};
-    auto lu = results::lececr(unit, ficres, net, false);
+    results::ResultsFile lu = with_legacy_endings(unit, [&] {
+        try {
+            return results::ResultsFile::open(textio::trim_right(ficres));
+        } catch (const results::OpenFailure&) {
+            textio::console_err().line(textio::ListLine().text("Erreur d'ouverture du fichier ").text(ficres).str());
+            textio::stop_numeric(998);
+        }
+    });
+    const results::data_rododori& net = lu.network();
 
     out.line(" Fichier de resultats : " + textio::trim_right(ficres));
-    out.line(" Taille : " + std::to_string(lu->file_size()) + " octets");
+    out.line(" Taille : " + std::to_string(lu.reader().file_size()) + " octets");
     out.line(std::string(" Dates sur ") + (net.long_t ? "8" : "4") + " octets");
     out.line(" Biefs : " + std::to_string(net.ibmax) + "   Sections : " + std::to_string(net.ismax));
     if (net.ibmax > 0) {
         out.line(" Bief  Premiere  Derniere  Nombre      Pk premiere       Pk derniere");
         for (std::int32_t ib = 1; ib <= net.ibmax; ++ib) {
-            const std::int32_t k = net.ibu[ib];
-            const std::int32_t first = net.is1[k];
-            const std::int32_t last = net.is2[k];
+            const auto [first, last] = net.reach_sections(ib);
             out.line(" " + textio::fmt_i(ib, 4) + textio::fmt_i(first, 10) + textio::fmt_i(last, 10) +
-                     textio::fmt_i(std::max(last - first + 1, 0), 8) + textio::fmt_f(net.xl[first], 17, 3) +
-                     textio::fmt_f(net.xl[last], 18, 3));
+                     textio::fmt_i(std::max(last - first + 1, 0), 8) +
+                     textio::fmt_f(net.xl[static_cast<std::size_t>(first)], 17, 3) +
+                     textio::fmt_f(net.xl[static_cast<std::size_t>(last)], 18, 3));
         }
     }
 
     // Every time record is stepped through; only its count, date and letter are read.
-    std::vector<LetterSummary> letters;
-    results::TimeRecord rec;
-    while (results::read_time_record_head(*lu, net.long_t, rec)) {
-        lu->skip(4 * static_cast<std::int64_t>(std::max(rec.npts, 0)));
-        auto it = std::find_if(letters.begin(), letters.end(), [&](const LetterSummary& l) { return l.letter == rec.a; });
-        if (it == letters.end()) {
-            letters.push_back({rec.a, 0, rec.t, rec.t, rec.npts, rec.npts, false});
-            it = letters.end() - 1;
-        }
-        if (it->records > 0 && rec.t < it->last) it->decreasing = true;
-        ++it->records;
-        it->last = rec.t;
-        it->min_values = std::min(it->min_values, rec.npts);
-        it->max_values = std::max(it->max_values, rec.npts);
-    }
-    lu->close();
+    results::Engine engine(lu);
+    engine.add_catalogue();
+    with_legacy_endings(unit, [&] { engine.run(); });
+    lu.close();
 
+    const auto& letters = engine.catalogue().variables;
     if (letters.empty()) {
         out.line(" Aucun enregistrement de resultats");
         return;
     }
     out.line(" Variable  Titre            Enregistrements Premiere date (h)  Derniere date (h)  Valeurs");
-    for (const LetterSummary& l : letters) {
+    for (const results::VariableSummary& l : letters) {
         std::string values = std::to_string(l.min_values);
         if (l.max_values != l.min_values) values += " a " + std::to_string(l.max_values);
         out.line(" " + pad(letter_text(l.letter), 9) + " " + pad(title_of(l.letter), 16) +
                  right(std::to_string(l.records), 16) + hours(l.first) + "   " + hours(l.last) + "  " + values);
     }
-    for (const LetterSummary& l : letters) {
+    for (const results::VariableSummary& l : letters) {
         if (l.decreasing)
             out.line(" Attention : les dates de la variable " + letter_text(l.letter) + " decroissent par endroits");
     }

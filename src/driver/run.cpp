@@ -2,17 +2,16 @@
 
 #include "driver/dialogue.hpp"
 #include "driver/discovery.hpp"
+#include "driver/legacy_errors.hpp"
+#include "driver/legacy_routines.hpp"
 #include "driver/request.hpp"
 #include "driver/section.hpp"
-#include "results/network.hpp"
 #include "textio/endings.hpp"
 #include "textio/units.hpp"
 
 namespace driver {
 
 namespace {
-
-results::data_rododori data_rododori;
 
 // Runs an extraction that may end the run with a stop after it has written
 // lines to the output table. Those lines are sent to the file before the stop
@@ -34,19 +33,28 @@ void run() {
     Request req;
     dialogue(req);
     find_results_file(req);
-    auto lu = results::lececr(req.lu, req.ficres, data_rododori);
-    check_reach(req, data_rododori);
+    results::ResultsFile lu = with_legacy_endings(req.lu, [&] { return lececr(req.lu, req.ficres); });
+    check_reach(req, lu.network());
     auto lout = open_output_table(req);
     ending_after_writing(*lout, [&] {
-        if (req.kind() == 'T') {
-            time_series(req, data_rododori, *lu, *lout);
-        } else if (req.kind() == 'X') {
-            profile(req, data_rododori, *lu, *lout);
-        }
+        with_legacy_endings(req.lu, [&] {
+            if (req.kind() == 'T') {
+                time_series(req, lu, *lout);
+            } else if (req.kind() == 'X') {
+                profile(req, lu, *lout);
+            }
+        });
     });
-    lu->close();
+    lu.close();
     lout->close();
     textio::console_out().line(" Fin ecriture de " + req.ficout);
+    if (req.kind() != 'T' && req.kind() != 'X') {
+        // The table was left as it was: a script must not read an older
+        // curve as the one it asked for.
+        textio::console_err().line("Erreur : type de courbe " + req.type_courbe +
+                                   " inconnu (troisieme caractere T ou X) : aucune courbe n'a ete ecrite");
+        textio::stop_plain_failure();
+    }
 }
 
 }  // namespace driver

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "driver/discovery.hpp"
-#include "results/extraction.hpp"
+#include "driver/legacy_routines.hpp"
 #include "textio/endings.hpp"
 #include "textio/fields_out.hpp"
 #include "textio/fixed_text.hpp"
@@ -90,16 +90,17 @@ std::int32_t nearest_section(const Request& req, const results::data_rododori& n
     return is + first - 1;
 }
 
-void time_series(const Request& req, const results::data_rododori& net, results::RecordReader& lu,
-                 textio::OutUnit& lout) {
+void time_series(const Request& req, results::ResultsFile& lu, textio::OutUnit& lout) {
+    const results::data_rododori& net = lu.network();
     const std::int32_t js = nearest_section(req, net);
     lout.line("* numero du bief: " + textio::fmt_i(req.ib, 3) + " Pk : " + textio::fmt_f(req.pk, 9, 2));
     write_title(req, lout, false);
     progress_line(req);
-    results::lecfdt(lu, lout, req.type_courbe, js, req.tmin, req.tmax, net);
+    lecfdt(lu, lout, req.type_courbe, js, req.tmin, req.tmax);
 }
 
-void profile(Request& req, const results::data_rododori& net, results::RecordReader& lu, textio::OutUnit& lout) {
+void profile(Request& req, results::ResultsFile& lu, textio::OutUnit& lout) {
+    const results::data_rododori& net = lu.network();
     const std::int32_t r = net.ibu[req.ib];
     const std::int32_t isa = net.is1[r];
     const std::int32_t isb = net.is2[r];
@@ -108,7 +109,7 @@ void profile(Request& req, const results::data_rododori& net, results::RecordRea
     lout.line("* numero du bief : " + textio::fmt_i(req.ib, 3) + "   date (heures): " + textio::fmt_f(hours, 11, 4));
     write_title(req, lout, true);
     progress_line(req);
-    results::lecfdx(lu, lout, req.type_courbe, isa, isb, req.temps, net);
+    lecfdx(lu, lout, req.type_courbe, isa, isb, req.temps);
 }
 
 }  // namespace driver

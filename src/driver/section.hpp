@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "driver/request.hpp"
+#include "results/header_reader.hpp"
 #include "results/network.hpp"
 #include "textio/units.hpp"
 
@@ -21,10 +22,9 @@ std::unique_ptr<textio::OutUnit> open_output_table(const Request& req);
 std::int32_t nearest_section(const Request& req, const results::data_rododori& net);
 
 // Time series: section choice, header lines, progress line, extraction.
-void time_series(const Request& req, const results::data_rododori& net, results::RecordReader& lu,
-                 textio::OutUnit& lout);
+void time_series(const Request& req, results::ResultsFile& lu, textio::OutUnit& lout);
 
 // Profile: date bounded, header lines, progress line, extraction.
-void profile(Request& req, const results::data_rododori& net, results::RecordReader& lu, textio::OutUnit& lout);
+void profile(Request& req, results::ResultsFile& lu, textio::OutUnit& lout);
 
 }  // namespace driver

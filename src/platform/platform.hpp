@@ -63,6 +63,14 @@ void unmap_view(View& view);
 // was cut shorter after the view was made (the process is not harmed).
 bool copy_from_view(void* dst, const unsigned char* src, std::size_t n);
 
+// Several copies out of a view under one guard; false as above.
+struct ViewCopy {
+    void* dst;
+    const unsigned char* src;
+    std::size_t n;
+};
+bool copy_many_from_view(const ViewCopy* copies, std::size_t count);
+
 // Closes the file; false with `error` set when the close reports a failure.
 bool close(Handle h, std::string& error);
 

@@ -192,6 +192,17 @@ bool copy_from_view(void* dst, const unsigned char* src, std::size_t n) {
     return true;
 }
 
+bool copy_many_from_view(const ViewCopy* copies, std::size_t count) {
+    sigjmp_buf jump;
+    if (sigsetjmp(jump, 0) != 0) return false;
+    guarded_copy = &jump;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    for (std::size_t i = 0; i < count; ++i) std::memcpy(copies[i].dst, copies[i].src, copies[i].n);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    guarded_copy = nullptr;
+    return true;
+}
+
 bool close(Handle h, std::string& error) {
     if (::close(fd_of(h)) != 0 && errno != EINTR) {
         error = text_of(errno);

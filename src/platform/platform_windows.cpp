@@ -162,6 +162,7 @@ bool map_view(Handle, std::int64_t, std::int64_t, View& view) {
 }
 void unmap_view(View& view) { view = View{}; }
 bool copy_from_view(void*, const unsigned char*, std::size_t) { return false; }
+bool copy_many_from_view(const ViewCopy*, std::size_t) { return false; }
 
 bool close(Handle h, std::string& error) {
     if (!CloseHandle(handle_of(h))) {

@@ -1,14 +1,19 @@
 // The network model: the reaches and cross-sections of the river network, as
-// the header of the results file describes them. Loaded once by lececr, then
-// only read. Tables are indexed from 1, as the reach and section numbers are.
+// the header of the results file describes them. Loaded once by the header
+// reader, then only read. Tables are indexed from 1, as the reach and section
+// numbers are.
+//
+// Legacy names, kept as the simulator's documents use them: `data_rododori`
+// the model; `ibmax` the number of reaches, `ismax` of sections; `kbl` the
+// block size of the per-section header records (negative in the file when the
+// time records carry 8-byte dates, which `long_t` then says); `ibu`(ib) the
+// position in the bounds tables of the reach that the user calls ib; `is1`(k),
+// `is2`(k) the first and last section of the reach at position k; `xl`(s) the
+// Pk of section s; `zmin`, `zfd`, `ygeo`, `ybas`, `ibs` geometry kept but unused.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <string>
-
-#include "results/record_reader.hpp"
 
 namespace results {
 
@@ -31,12 +36,15 @@ struct data_rododori {
     std::array<float, max_sections + 1> ygeo{};
     std::array<float, max_sections + 1> ybas{};
     std::array<std::int32_t, max_sections + 1> ibs{};
-};
 
-// Opens the results file `ficres` (a 32-character field) on `unit`, loads its
-// header into `net`, writes the header report lines on standard output and
-// returns the reader, positioned on the first time record. Without `report`
-// the header report lines are not written.
-std::unique_ptr<RecordReader> lececr(int unit, const std::string& ficres, data_rododori& net, bool report = true);
+    // The sections of the reach that the user calls `reach` (1..ibmax), first
+    // and last as stored: the last may come before the first.
+    struct Reach {
+        std::int32_t first = 0;
+        std::int32_t last = 0;
+    };
+    bool has_reach(std::int32_t reach) const { return reach >= 1 && reach <= ibmax; }
+    Reach reach_sections(std::int32_t reach) const { return {is1[ibu[reach]], is2[ibu[reach]]}; }
+};
 
 }  // namespace results

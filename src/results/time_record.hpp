@@ -1,4 +1,4 @@
-// The leading fields of a time record and the refusals shared by both extractions.
+// The leading fields of a time record: count, date, variable letter.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +15,10 @@ struct TimeRecord {
 
 // Starts the next time record and reads its count, date and letter; false at
 // the end of the file. A record with more values than a time record can hold
-// is refused.
+// is refused (RecordRefused).
 bool read_time_record_head(RecordReader& lu, bool long_t, TimeRecord& rec);
 
-// Refuses a record of the requested letter that has no value for section `needed`.
+// Refuses (RecordRefused) a record that has no value for section `needed`.
 void require_section(const RecordReader& lu, const TimeRecord& rec, std::int32_t needed);
 
 }  // namespace results

@@ -3,7 +3,7 @@
 // own; the kit and the tests take them from there.
 #pragma once
 
-#include "results/record_reader.hpp"
+#include "results/errors.hpp"
 
 namespace kit {
 
@@ -11,6 +11,6 @@ inline constexpr const char* reason_corrupt = results::reason_corrupt;      // 1
 inline constexpr const char* reason_past_end = results::reason_past_end;    // a field beyond the record's payload
 inline constexpr const char* reason_structure = results::reason_structure;  // the file ends inside a record
 // A record is required (a header record) and the file ends where it would begin.
-inline constexpr const char* reason_eof = "End of file";
+inline constexpr const char* reason_eof = results::reason_end_of_file;
 
 }  // namespace kit

@@ -108,17 +108,27 @@ TEST(Dialogue, AnswersEndingInCarriageReturnReadLikeLineFeedOnly) {
     EXPECT_EQ(read_file(a / "run.res"), read_file(b / "run.res"));
 }
 
-TEST(Dialogue, ShortCodeAsksNothingMoreAndLeavesTheTableEmpty) {
-    for (const std::string code : {"z", "zd", ""}) {
-        SCOPED_TRACE("code [" + code + "]");
-        TempDir dir;
-        write_run(dir, usual_results());
-        // Whatever follows the code is never read.
-        const RunResult r = run_program(dir.path(), "run\n" + code + "\nnot a reach\n");
-        EXPECT_TRUE(is_normal_end(r));
-        EXPECT_EQ(r.out, banner + ask_base + ask_code + header_report() + final_message("run.res"));
-        ASSERT_TRUE(std::filesystem::exists(dir / "run.res"));
-        EXPECT_EQ(read_file(dir / "run.res"), "");
+TEST(Dialogue, CodeNeitherSeriesNorProfileAsksNothingMoreWritesNoCurveAndFails) {
+    struct Case {
+        std::string typed;
+        std::string code;  // upper-cased, in 3 characters
+    };
+    for (const Case& c : {Case{"z", "Z  "}, Case{"zd", "ZD "}, Case{"", "   "}, Case{"qdy", "QDY"}}) {
+        for (const bool older_table : {false, true}) {
+            SCOPED_TRACE("code [" + c.typed + "]" + (older_table ? ", older table" : ""));
+            TempDir dir;
+            write_run(dir, usual_results());
+            const std::string older = "* an older curve\r\n     1.000     2.000\r\n";
+            if (older_table) write_text(dir / "run.res", older);
+            // Whatever follows the code is never read.
+            const RunResult r = run_program(dir.path(), "run\n" + c.typed + "\nnot a reach\n");
+            // Standard output as it always was; the failure on standard error.
+            EXPECT_TRUE(is_unknown_code_end(r, c.code));
+            EXPECT_EQ(r.out, banner + ask_base + ask_code + header_report() + final_message("run.res"));
+            // An older table is left as it was, a new one stays empty.
+            ASSERT_TRUE(std::filesystem::exists(dir / "run.res"));
+            EXPECT_EQ(read_file(dir / "run.res"), older_table ? older : "");
+        }
     }
 }
 
@@ -139,7 +149,7 @@ TEST(Dialogue, BaseNameMakesBothFileNames) {
         TempDir dir;
         write_run(dir, usual_results(), c.base);
         const RunResult r = run_program(dir.path(), c.answer + "\nz\n");
-        EXPECT_TRUE(is_normal_end(r));
+        EXPECT_TRUE(is_unknown_code_end(r, "Z  "));
         EXPECT_EQ(r.out, banner + ask_base + ask_code + header_report() + final_message(c.base + ".res"));
         EXPECT_TRUE(std::filesystem::exists(dir / (c.base + ".res")));
     }

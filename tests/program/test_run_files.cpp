@@ -3,6 +3,8 @@
 // output table.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -76,8 +78,12 @@ TEST(RunFiles, IndexLineNamesTheResultsFile) {
             levels(two_reaches()).save(dir / name);
         }
         levels(two_reaches()).save(dir / long_name.substr(0, 32));
+        // The curve code names the variable only: no curve is asked for.
         const RunResult r = run_program(dir.path(), "run\n" + c.code + "\n");
-        EXPECT_TRUE(is_normal_end(r));
+        std::string code = c.code + "   ";
+        code.resize(3);
+        for (char& ch : code) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        EXPECT_TRUE(is_unknown_code_end(r, code));
         EXPECT_NE(r.out.find(end_of_header(c.expected)), std::string::npos) << r.out;
     }
 }
@@ -443,5 +449,5 @@ TEST(RunFiles, NoWriteNoWriteFailure) {
     write_run(dir, levels(two_reaches()));
     std::filesystem::create_symlink("/dev/full", dir / "run.res");
     const RunResult r = run_program(dir.path(), "run\nz\n");
-    EXPECT_TRUE(is_normal_end(r));
+    EXPECT_TRUE(is_unknown_code_end(r, "Z  "));
 }

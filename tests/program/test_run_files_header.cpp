@@ -74,7 +74,7 @@ TEST(RunFilesHeader, WorkedExampleReportsItsBlocks) {
         ASSERT_EQ(header(net).size(), 220u);
         write_run(dir, ResultsFile(net), "run", "run.BIN");
         const RunResult r = run_program(dir.path(), "run\nz\n");
-        EXPECT_TRUE(is_normal_end(r));
+        EXPECT_TRUE(is_unknown_code_end(r, "Z  "));
         // The block size is reported without its sign.
         EXPECT_EQ(r.out, dialogue_out +
                              " " + blanks(10) + "2 " + blanks(10) + "5 " + blanks(10) + "3\r\n" +
@@ -118,7 +118,7 @@ TEST(RunFilesHeader, BlocksFollowTheNumberOfSections) {
         TempDir dir;
         write_run(dir, ResultsFile(chain(c.reaches, c.kbl)));
         const RunResult r = run_program(dir.path(), "run\nz\n");
-        EXPECT_TRUE(is_normal_end(r));
+        EXPECT_TRUE(is_unknown_code_end(r, "Z  "));
         EXPECT_EQ(r.out, dialogue_out + c.report + end_of_header("run.bin") + " Fin ecriture de run.res" + blanks(25) +
                              "\r\n");
     }
@@ -130,7 +130,7 @@ TEST(RunFilesHeader, ResultsNameOfThirtyTwoCharactersIsEchoedWhole) {
     ASSERT_EQ(name.size(), 32u);
     write_run(dir, ResultsFile(usual_network()), "run", name);
     const RunResult r = run_program(dir.path(), "run\nz\n");
-    EXPECT_TRUE(is_normal_end(r));
+    EXPECT_TRUE(is_unknown_code_end(r, "Z  "));
     EXPECT_NE(r.out.find(" fin de la lecture de l'entete de " + name + "\r\n"), std::string::npos) << r.out;
 }
 
@@ -331,5 +331,5 @@ TEST(RunFilesHeader, ReachWithLastSectionBeforeFirstIsAccepted) {
     TempDir dir;
     write_run(dir, ResultsFile(net));
     const RunResult r = run_program(dir.path(), "run\nz\n");
-    EXPECT_TRUE(is_normal_end(r));
+    EXPECT_TRUE(is_unknown_code_end(r, "Z  "));
 }

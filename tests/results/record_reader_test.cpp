@@ -75,27 +75,31 @@ public:
         std::string error;
         const platform::Handle h = platform::open_read(path_, error);
         if (h == platform::invalid_handle) throw std::runtime_error("cannot open " + path_ + ": " + error);
-        reader_ = std::make_unique<RecordReader>(h, unit, path_, access);
+        auto source = std::make_unique<results::FileSource>(h, access);
+        source_ = source.get();
+        reader_ = std::make_unique<RecordReader>(std::move(source), path_);
     }
     RecordReader& operator*() { return *reader_; }
     RecordReader* operator->() { return reader_.get(); }
+    // How the bytes came: reads made of the file, and views mapped of it.
+    std::int64_t reads_made() const { return source_->reads_made(); }
+    std::int64_t views_made() const { return source_->views_made(); }
     const std::string& path() const { return path_; }
 
 private:
     fixture::TempDir dir_;
     std::string path_;
+    results::FileSource* source_ = nullptr;
     std::unique_ptr<RecordReader> reader_;
 };
 
 // Runs `f` and gives the reason of the failure it ends with, checking that it
-// is a failure report naming the results file and its unit.
+// names the results file.
 std::string failure_of(const std::function<void()>& f, const std::string& file) {
     try {
         f();
-    } catch (const textio::Ending& e) {
-        EXPECT_EQ(e.kind, textio::Ending::Kind::io_failure);
-        EXPECT_EQ(e.unit, unit);
-        EXPECT_EQ(e.file.value_or("(none)"), file);
+    } catch (const results::ReadFailure& e) {
+        EXPECT_EQ(e.file, file);
         // The failure is reported at the statement that asked for the field.
         EXPECT_NE(std::string(e.where.file_name()).find("record_reader_test"), std::string::npos)
             << e.where.file_name();
@@ -654,6 +658,8 @@ std::vector<std::string> play(Reader& r, const Plan& plan, bool copy) {
         log.push_back("plan done");
     } catch (const textio::Ending& e) {
         log.push_back("failure: " + e.reason);
+    } catch (const results::ReadFailure& e) {
+        log.push_back("failure: " + e.reason);
     }
     return log;
 }
@@ -949,11 +955,11 @@ TEST(RecordReaderViews, ViewsAndStretchesOfReadsTakeTheSameBytes) {
         EXPECT_FALSE(r->next_record());
         if (access == Access::mapped) {
 #ifndef _WIN32  // files are read, not mapped, on Windows
-            EXPECT_GT(r->views_made(), 2);
-            EXPECT_GT(r->reads_made(), 0);
+            EXPECT_GT(r.views_made(), 2);
+            EXPECT_GT(r.reads_made(), 0);
 #endif
         } else {
-            EXPECT_EQ(r->views_made(), 0);
+            EXPECT_EQ(r.views_made(), 0);
         }
     }
 }

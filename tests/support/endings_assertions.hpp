@@ -92,6 +92,19 @@ testing::AssertionResult is_normal_end(const R& r) {
     return testing::AssertionSuccess();
 }
 
+// The end of a dialogue whose curve code (upper-cased, 3 characters) is
+// neither a time series nor a profile: the usual lines on standard output,
+// then on standard error the line saying that no curve was written, and
+// status 1, without a stop line.
+template <Run R>
+testing::AssertionResult is_unknown_code_end(const R& r, const std::string& code) {
+    const std::string want = "Erreur : type de courbe " + code + " inconnu (troisieme caractere T ou X) : aucune courbe n'a ete ecrite\r\n";
+    if (r.status != 1 || std::string(r.err) != want)
+        return testing::AssertionFailure() << "expected the end of an unknown curve code " << code << "; status "
+                                           << r.status << ", standard error [" << r.err << "]";
+    return testing::AssertionSuccess();
+}
+
 // A stop without a stop line: the status, and on standard error nothing but
 // `note` (a floating-point note, "" for none, any_note for any or none).
 template <Run R>

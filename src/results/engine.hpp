@@ -1,0 +1,61 @@
+// The extraction engine: any number of requests served in one forward pass
+// over the time records of a results file.
+//
+// Each request says when it is served (a series after a record dated past its
+// window, a profile at its upper bracket, an envelope after its window, the
+// catalogue at the end of the file); reading stops once every request is
+// served, and each result tells whether the pass reached the end of the file.
+// Of each record only the values that some request needs are read; the others
+// are stepped over, still checked against the record and the file.
+//
+// Failures are thrown: ReadFailure, RecordRefused. The results gathered
+// before a failure stay in the engine: everything up to the last whole record
+// read (see last_whole_date()).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "results/header_reader.hpp"
+#include "results/requests.hpp"
+
+namespace results {
+
+class Engine {
+public:
+    explicit Engine(ResultsFile& file);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Requests, added before run(); each returns the index of its result.
+    std::size_t add(const SeriesRequest& request);
+    std::size_t add(const ProfileRequest& request);
+    std::size_t add(const EnvelopeRequest& request);
+    void add_catalogue();
+
+    // The pass: reads time records until every request is served or the file ends.
+    void run();
+
+    const SeriesResult& series(std::size_t i) const;
+    const ProfileResult& profile(std::size_t i) const;
+    const EnvelopeResult& envelope(std::size_t i) const;
+    const CatalogueResult& catalogue() const;
+
+    // Whether the pass reached the end of the file.
+    bool reached_end() const { return reached_end_; }
+    // The date of the last record read whole, if any.
+    std::optional<double> last_whole_date() const { return last_whole_date_; }
+    std::int64_t records_read() const { return records_read_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    bool reached_end_ = false;
+    std::optional<double> last_whole_date_;
+    std::int64_t records_read_ = 0;
+};
+
+}  // namespace results

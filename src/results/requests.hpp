@@ -1,0 +1,135 @@
+// What can be asked of a results file, and what each request gives back.
+// Sections are numbered from 1 over the whole network; dates are in seconds;
+// values are the single reals stored in the file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace results {
+
+// ----------------------------------------------------------------- series
+
+// The values of one variable at one section over a window of dates.
+struct SeriesRequest {
+    std::uint8_t letter = 0;
+    std::int32_t section = 0;
+    double from = 0.0;  // dates from `from` to `to`, both included
+    double to = 0.0;
+};
+
+struct SeriesPoint {
+    double t = 0.0;            // date of the record, seconds, as stored
+    float value = 0.0f;        // the stored value
+    bool past_window = false;  // the record that ended the window, dated after `to`
+};
+
+// Served after the first record (of any letter) dated after `to`. The record
+// that serves it gives one more point when it is of the letter and not before
+// `from`: the legacy table keeps that point, other front ends may drop it.
+struct SeriesResult {
+    std::vector<SeriesPoint> points;  // in file order
+    bool served = false;
+    bool reached_end = false;  // the pass reached the end of the file before serving it
+};
+
+// The volume that passed a section: the trapezoidal integral of the values
+// over the dates (seconds); 0 with fewer than two points.
+double hydrograph_volume(std::span<const double> dates, std::span<const double> values);
+
+// ---------------------------------------------------------------- profile
+
+// The values of one variable along one reach at one date.
+struct ProfileRequest {
+    std::uint8_t letter = 0;
+    std::int32_t first_section = 0;  // the reach's first and last section as stored:
+    std::int32_t last_section = 0;   // the last may come before the first (no section then)
+    float date = 0.0f;
+};
+
+enum class ProfileMethod {
+    exact,            // the first record of the letter lies within half a second of the date
+    interpolated,     // between the last record before the date and the first at or after it
+    extrapolated,     // from the first two records of the letter, both after the date
+    not_enough_data,  // the file ended before a record of the letter at or after the date
+};
+
+struct SectionValue {
+    std::int32_t section = 0;
+    float pk = 0.0f;
+    float value = 0.0f;
+};
+
+// Served at its upper bracket, or at the first record of the letter when
+// that one is an exact hit.
+struct ProfileResult {
+    ProfileMethod method = ProfileMethod::not_enough_data;
+    // The bracketing records' dates, rounded to single reals as the weights
+    // use them; -1e30 when not used (no upper bracket after an exact hit).
+    float lower = -1.0e30f;
+    float upper = -1.0e30f;
+    double lower_stored = 0.0;  // the same dates as stored
+    double upper_stored = 0.0;
+    std::vector<SectionValue> values;  // along the reach, in the order of its end sections' Pk
+    bool served = false;
+    bool reached_end = false;
+};
+
+// --------------------------------------------------------------- envelope
+
+// For each section of a reach, the highest and lowest value over a window.
+struct EnvelopeRequest {
+    std::uint8_t letter = 0;
+    std::int32_t first_section = 0;
+    std::int32_t last_section = 0;
+    double from = 0.0;
+    double to = 0.0;
+};
+
+struct Extreme {
+    float value = 0.0f;
+    double t = 0.0;  // date of the record that holds it, the earliest on a tie
+};
+
+struct EnvelopeSection {
+    std::int32_t section = 0;
+    float pk = 0.0f;
+    std::optional<Extreme> highest;  // none when the section had no value but NaN
+    std::optional<Extreme> lowest;
+};
+
+// Served after the first record (of any letter) dated after `to`.
+struct EnvelopeResult {
+    std::vector<EnvelopeSection> sections;  // in the order of a profile of the reach
+    std::int64_t records = 0;               // records of the letter in the window
+    bool served = false;
+    bool reached_end = false;
+};
+
+// -------------------------------------------------------------- catalogue
+
+struct VariableSummary {
+    std::uint8_t letter = 0;
+    std::int64_t records = 0;
+    double first = 0.0;  // dates in seconds, in file order
+    double last = 0.0;
+    std::int32_t min_values = 0;
+    std::int32_t max_values = 0;
+    bool decreasing = false;  // a date before the one of the previous record of the letter
+    // Shortest and longest step between two successive records of the letter
+    // (none with a single record).
+    std::optional<double> min_step;
+    std::optional<double> max_step;
+};
+
+// What the time records hold; served at the end of the file.
+struct CatalogueResult {
+    std::vector<VariableSummary> variables;  // in the order they first appear
+    std::int64_t records = 0;
+    bool served = false;
+    bool reached_end = false;
+};
+
+}  // namespace results
