@@ -141,7 +141,10 @@ TEST(ResultsKitPlainReader, FileCutInsideARecord) {
         ASSERT_EQ(r.read(rec, eof), nullptr);
         EXPECT_EQ(rec.payload.size(), c.bytes_left);
         EXPECT_STREQ(rec.beyond, c.beyond);
-        EXPECT_EQ(rec.stepping_over, c.stepping_over);
+        // The reasons are compared as texts: the same literal may have several
+        // addresses in one program.
+        EXPECT_EQ(rec.stepping_over == nullptr, c.stepping_over == nullptr);
+        if (rec.stepping_over != nullptr && c.stepping_over != nullptr) EXPECT_STREQ(rec.stepping_over, c.stepping_over);
         if (c.stepping_over == nullptr) {
             EXPECT_EQ(r.read(rec, eof), nullptr);
             EXPECT_TRUE(eof);
