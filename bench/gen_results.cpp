@@ -9,15 +9,17 @@
 //
 // Usage: gen_results [options] DIR        (gen_results --help for the options)
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
+
+#include "kit/writer.hpp"
 
 namespace {
 
@@ -123,121 +125,16 @@ Options parse(int argc, char** argv) {
     if (o.base.empty() || o.base.size() > 18 || o.base.find(' ') != std::string::npos)
         die("--base wants 1 to 18 characters without blanks");
     if (o.reaches > o.sections) die("more reaches than sections");
-    if (o.kbl > INT32_MAX || o.sections > INT32_MAX || o.reaches > INT32_MAX) die("counts must fit 32 bits");
+    if (o.kbl > INT32_MAX || o.sections > INT32_MAX || o.reaches > INT32_MAX || o.pieces > INT32_MAX)
+        die("counts must fit 32 bits");
     if (o.sections > 15001) std::fprintf(stderr, "gen_results: warning: more than 15001 sections\n");
     return o;
 }
 
-// Output with large writes: records are gathered in a buffer of several
-// megabytes that goes to the file in one call when full.
-class Output {
-public:
-    explicit Output(const std::string& path) : path_(path), buf_(std::size_t{8} << 20) {
-        f_ = std::fopen(path.c_str(), "wb");
-        if (f_ == nullptr) die("cannot create " + path + ": " + std::strerror(errno));
-        std::setvbuf(f_, nullptr, _IONBF, 0);
-    }
-    ~Output() {
-        if (f_ != nullptr) std::fclose(f_);
-    }
-
-    void bytes(const void* p, std::size_t n) {
-        const auto* c = static_cast<const char*>(p);
-        while (n > 0) {
-            if (len_ == buf_.size()) flush();
-            const std::size_t k = std::min(n, buf_.size() - len_);
-            std::memcpy(buf_.data() + len_, c, k);
-            len_ += k;
-            c += k;
-            n -= k;
-        }
-    }
-    void int32(std::int32_t v) {
-        unsigned char b[4];
-        const auto u = static_cast<std::uint32_t>(v);
-        for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(u >> (8 * i));
-        bytes(b, 4);
-    }
-    void flush() {
-        if (len_ > 0 && std::fwrite(buf_.data(), 1, len_, f_) != len_)
-            die("cannot write " + path_ + ": " + std::strerror(errno));
-        total_ += static_cast<std::int64_t>(len_);
-        len_ = 0;
-    }
-    std::int64_t close() {
-        flush();
-        if (std::fclose(f_) != 0) die("cannot close " + path_ + ": " + std::strerror(errno));
-        f_ = nullptr;
-        return total_;
-    }
-
-private:
-    std::string path_;
-    std::FILE* f_ = nullptr;
-    std::vector<char> buf_;
-    std::size_t len_ = 0;
-    std::int64_t total_ = 0;
-};
-
-// The payload of one record, little-endian whatever the machine.
-class Payload {
-public:
-    void clear() { b_.clear(); }
-    void int32(std::int32_t v) { put(static_cast<std::uint32_t>(v)); }
-    void real4(float v) { put(std::bit_cast<std::uint32_t>(v)); }
-    void real8(double v) {
-        const auto u = std::bit_cast<std::uint64_t>(v);
-        put(static_cast<std::uint32_t>(u));
-        put(static_cast<std::uint32_t>(u >> 32));
-    }
-    void letter(char c) { b_.push_back(c); }
-    void reals(const float* v, std::size_t n) {
-        if constexpr (std::endian::native == std::endian::little) {
-            const std::size_t at = b_.size();
-            b_.resize(at + 4 * n);
-            std::memcpy(b_.data() + at, v, 4 * n);
-        } else {
-            for (std::size_t i = 0; i < n; ++i) real4(v[i]);
-        }
-    }
-    const char* data() const { return b_.data(); }
-    std::size_t size() const { return b_.size(); }
-
-private:
-    void put(std::uint32_t u) {
-        for (int i = 0; i < 4; ++i) b_.push_back(static_cast<char>(u >> (8 * i)));
-    }
-    std::vector<char> b_;
-};
-
-// Writes one framed record, in `pieces` pieces of nearly equal size (never an
-// empty piece, so a short payload gets fewer pieces). Every piece but the last
-// has a negative leading marker; the trailing marker repeats the leading one.
-void write_record(Output& out, const Payload& p, std::int64_t pieces) {
-    const auto n = static_cast<std::int64_t>(p.size());
-    const std::int64_t count = std::max<std::int64_t>(1, std::min(pieces, n));
-    const std::int64_t chunk = n / count;
-    std::int64_t at = 0;
-    for (std::int64_t i = 0; i < count; ++i) {
-        const std::int64_t len = i + 1 < count ? chunk : n - at;
-        const auto marker = static_cast<std::int32_t>(i + 1 < count ? -len : len);
-        out.int32(marker);
-        out.bytes(p.data() + at, static_cast<std::size_t>(len));
-        out.int32(marker);
-        at += len;
-    }
-}
-
-// Record size with its markers, for a payload of n bytes in `pieces` pieces.
-std::int64_t framed_size(std::int64_t n, std::int64_t pieces) {
-    return n + 8 * std::max<std::int64_t>(1, std::min(pieces, n));
-}
-
+// The network: what the header of the results file holds, and where each
+// section lies for the flood wave.
 struct Network {
-    std::vector<std::int32_t> ibu;       // reach number -> stored position (1-based values)
-    std::vector<std::int32_t> is1, is2;  // by stored position
-    std::vector<float> xl, zfd, ygeo, ybas;
-    std::vector<std::int32_t> ibs;
+    kit::Network header;
     std::vector<float> along;    // distance from the upstream end of the network, 0 to 1
     std::vector<float> base_q;   // base flow at each section
 };
@@ -246,84 +143,35 @@ struct Network {
 // its Pk decreasing downstream. Sections are 100 m apart.
 Network build_network(const Options& o) {
     Network n;
+    kit::Network& h = n.header;
     const auto R = o.reaches;
     const auto S = o.sections;
-    n.ibu.resize(static_cast<std::size_t>(R));
-    for (std::int64_t ib = 1; ib <= R; ++ib) n.ibu[static_cast<std::size_t>(ib - 1)] = static_cast<std::int32_t>(R - ib + 1);
+    h.kbl = static_cast<std::int32_t>(o.date_width == 8 ? -o.kbl : o.kbl);
+    h.ibu.resize(static_cast<std::size_t>(R));
+    for (std::int64_t ib = 1; ib <= R; ++ib) h.ibu[static_cast<std::size_t>(ib - 1)] = static_cast<std::int32_t>(R - ib + 1);
     const std::int64_t per = S / R;
     const std::int64_t extra = S % R;
     std::int64_t next = 1;
     for (std::int64_t k = 1; k <= R; ++k) {
         const std::int64_t count = per + (k <= extra ? 1 : 0);
-        n.is1.push_back(static_cast<std::int32_t>(next));
-        n.is2.push_back(static_cast<std::int32_t>(next + count - 1));
+        h.bounds.emplace_back(static_cast<std::int32_t>(next), static_cast<std::int32_t>(next + count - 1));
         const bool decreasing = k % 2 == 0;
         const float bed0 = 300.0f - 10.0f * static_cast<float>(k);
         for (std::int64_t i = 0; i < count; ++i) {
             const float d = 100.0f * static_cast<float>(i);
             const float pk = decreasing ? 100.0f * static_cast<float>(count - 1 - i) : d;
-            n.xl.push_back(pk);
-            n.zfd.push_back(bed0 - 0.0005f * d);
-            n.ygeo.push_back(20.0f + 2.0f * static_cast<float>(k));
-            n.ybas.push_back(0.5f);
-            n.ibs.push_back(static_cast<std::int32_t>(k));
+            h.xl.push_back(pk);
+            h.zfd.push_back(bed0 - 0.0005f * d);
+            h.ygeo.push_back(20.0f + 2.0f * static_cast<float>(k));
+            h.ybas.push_back(0.5f);
+            h.ibs.push_back(static_cast<std::int32_t>(k));
             n.along.push_back(static_cast<float>(next - 1 + i) / static_cast<float>(S));
             n.base_q.push_back(20.0f + 5.0f * static_cast<float>(k));
         }
         next += count;
     }
+    h.zmin = *std::min_element(h.zfd.begin(), h.zfd.end());
     return n;
-}
-
-void write_header(Output& out, const Options& o, const Network& n) {
-    const auto B = o.kbl;
-    const auto S = o.sections;
-    Payload p;
-    p.int32(static_cast<std::int32_t>(o.reaches));
-    p.int32(static_cast<std::int32_t>(S));
-    p.int32(static_cast<std::int32_t>(o.date_width == 8 ? -B : B));
-    write_record(out, p, o.pieces);
-
-    p.clear();
-    for (auto v : n.ibu) p.int32(v);
-    write_record(out, p, o.pieces);
-
-    p.clear();
-    for (std::size_t k = 0; k < n.is1.size(); ++k) {
-        p.int32(n.is1[k]);
-        p.int32(n.is2[k]);
-    }
-    write_record(out, p, o.pieces);
-
-    for (std::int64_t s0 = 0; s0 < S; s0 += B) {
-        const std::int64_t s1 = std::min(s0 + B, S);
-        p.clear();
-        p.reals(n.xl.data() + s0, static_cast<std::size_t>(s1 - s0));
-        write_record(out, p, o.pieces);
-    }
-
-    p.clear();
-    p.real4(*std::min_element(n.zfd.begin(), n.zfd.end()));
-    write_record(out, p, o.pieces);
-
-    for (std::int64_t s0 = 0; s0 < S; s0 += B) {
-        const std::int64_t s1 = std::min(s0 + B, S);
-        p.clear();
-        for (std::int64_t s = s0; s < s1; ++s) {
-            const auto i = static_cast<std::size_t>(s);
-            p.real4(n.zfd[i]);
-            p.real4(n.ygeo[i]);
-            p.real4(n.ybas[i]);
-        }
-        write_record(out, p, o.pieces);
-    }
-
-    for (std::int64_t s0 = 0; s0 < S; s0 += B) {
-        const std::int64_t s1 = std::min(s0 + B, S);
-        p.clear();
-        for (std::int64_t s = s0; s < s1; ++s) p.int32(n.ibs[static_cast<std::size_t>(s)]);
-        write_record(out, p, o.pieces);
-    }
 }
 
 // Values of every variable at one date, from the flood wave: a Gaussian
@@ -335,19 +183,20 @@ struct Fields {
 };
 
 void fill_fields(const Network& n, double t, double t_peak, double width, double duration, Fields& f) {
-    const std::size_t S = n.xl.size();
+    const kit::Network& h = n.header;
+    const std::size_t S = h.xl.size();
     for (std::size_t s = 0; s < S; ++s) {
         const double lag = 0.5 * duration * n.along[s];
         const double spread = width * (1.0 + n.along[s]);
         const double u = (t - t_peak - lag) / spread;
         const double g = std::exp(-u * u);
         const double q = n.base_q[s] + 400.0 * g * width / spread;
-        const double h = 0.35 * std::sqrt(q);
+        const double depth = 0.35 * std::sqrt(q);
         f.q[s] = static_cast<float>(q);
-        f.z[s] = static_cast<float>(n.zfd[s] + h);
-        f.v[s] = static_cast<float>(q / (n.ygeo[s] * h));
+        f.z[s] = static_cast<float>(h.zfd[s] + depth);
+        f.v[s] = static_cast<float>(q / (h.ygeo[s] * depth));
         f.c[s] = static_cast<float>(1.0 + 12.0 * g);
-        f.other[s] = static_cast<float>(0.9 * q / (n.ygeo[s] * h));
+        f.other[s] = static_cast<float>(0.9 * q / (h.ygeo[s] * depth));
     }
 }
 
@@ -394,32 +243,30 @@ int main(int argc, char** argv) {
 
     // Size of one time record and of the header, to turn --size into dates.
     const std::int64_t payload = (o.date_width == 8 ? 13 : 9) + 4 * o.sections;
-    const std::int64_t per_date = static_cast<std::int64_t>(o.letters.size()) * framed_size(payload, o.pieces);
+    const std::int64_t per_date = static_cast<std::int64_t>(o.letters.size()) * kit::framed_size(payload, o.pieces);
     if (o.size > 0) o.dates = std::max<std::int64_t>(2, o.size / per_date);
-
-    Output out(dir + results_name);
-    write_header(out, o, net);
 
     const double duration = o.dt * static_cast<double>(o.dates - 1);
     const double t_peak = 0.25 * duration;
     const double width = std::max(o.dt, 0.08 * duration);
     Fields f;
     for (auto* v : {&f.z, &f.q, &f.v, &f.c, &f.other}) v->resize(static_cast<std::size_t>(o.sections));
-    Payload p;
-    for (std::int64_t k = 0; k < o.dates; ++k) {
-        const double t = o.dt * static_cast<double>(k);
-        fill_fields(net, t, t_peak, width, duration, f);
-        for (char letter : o.letters) {
-            p.clear();
-            p.int32(static_cast<std::int32_t>(o.sections));
-            if (o.date_width == 8) p.real8(t); else p.real4(static_cast<float>(t));
-            p.letter(letter);
-            const auto& values = field_of(letter, f);
-            p.reals(values.data(), values.size());
-            write_record(out, p, o.pieces);
+    // Every record, header and time records alike, in o.pieces pieces.
+    const kit::RecordOptions in_pieces{.pieces = static_cast<int>(o.pieces)};
+    std::int64_t bytes = 0;
+    try {
+        kit::FileSink out(dir + results_name);
+        kit::ResultsWriter w(out);
+        w.header(net.header, o.pieces);
+        for (std::int64_t k = 0; k < o.dates; ++k) {
+            const double t = o.dt * static_cast<double>(k);
+            fill_fields(net, t, t_peak, width, duration, f);
+            for (char letter : o.letters) w.record(t, letter, field_of(letter, f), in_pieces);
         }
+        bytes = out.close();
+    } catch (const std::exception& e) {
+        die(e.what());
     }
-    const std::int64_t bytes = out.close();
 
     // Index file: the results file is named on a BIN line (and on a CCT line for
     // concentrations), among lines that the tool ignores.
@@ -440,9 +287,9 @@ int main(int argc, char** argv) {
     // Summary for the scripts: a reach in the middle of the network and the Pk
     // of its middle section, so the time series is taken inside the records.
     const std::int64_t reach = (o.reaches + 1) / 2;
-    const auto pos = static_cast<std::size_t>(net.ibu[static_cast<std::size_t>(reach - 1)] - 1);
-    const std::int32_t first = net.is1[pos];
-    const std::int32_t last = net.is2[pos];
+    const kit::Network& h = net.header;
+    const auto pos = static_cast<std::size_t>(h.ibu[static_cast<std::size_t>(reach - 1)] - 1);
+    const auto [first, last] = h.bounds[pos];
     const std::int32_t mid = first + (last - first) / 2;
     char info[1024];
     std::snprintf(info, sizeof info,
@@ -453,7 +300,7 @@ int main(int argc, char** argv) {
                   static_cast<long long>(o.sections), static_cast<long long>(o.reaches), o.letters.c_str(),
                   static_cast<long long>(o.dates), o.date_width, static_cast<long long>(o.kbl),
                   static_cast<long long>(o.pieces), o.dt, number_text(last_t / 3600.0, 10).c_str(),
-                  static_cast<long long>(reach), number_text(net.xl[static_cast<std::size_t>(mid - 1)], 15).c_str(),
+                  static_cast<long long>(reach), number_text(h.xl[static_cast<std::size_t>(mid - 1)], 15).c_str(),
                   mid, last - first + 1);
     write_text(dir + "bench.info", info);
 

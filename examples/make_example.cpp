@@ -5,44 +5,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <exception>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "kit/writer.hpp"
+
 namespace {
-
-class Writer {
-public:
-    explicit Writer(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {}
-    bool ok() const { return static_cast<bool>(out_); }
-
-    // One record: its payload between two byte counts.
-    void record(const std::vector<unsigned char>& payload) {
-        marker(static_cast<std::int32_t>(payload.size()));
-        out_.write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
-        marker(static_cast<std::int32_t>(payload.size()));
-    }
-
-private:
-    void marker(std::int32_t v) {
-        unsigned char b[4];
-        for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * i));
-        out_.write(reinterpret_cast<const char*>(b), 4);
-    }
-    std::ofstream out_;
-};
-
-struct Payload {
-    std::vector<unsigned char> bytes;
-    template <class T>
-    Payload& put(T v) {
-        unsigned char b[sizeof(T)];
-        std::memcpy(b, &v, sizeof(T));  // the machine writes little-endian
-        bytes.insert(bytes.end(), b, b + sizeof(T));
-        return *this;
-    }
-};
 
 struct Reach {
     int sections;
@@ -66,49 +37,31 @@ const std::int32_t ibu[] = {2, 1, 3};  // reach number -> stored position
 constexpr int kbl = 100;
 
 void write_results(const std::string& path, bool long_dates) {
-    Writer w(path);
-    std::vector<float> xl, bed, width, base, delay;
-    std::vector<std::int32_t> bounds;
+    kit::Network net;
+    net.kbl = long_dates ? -kbl : kbl;
+    net.ibu.assign(std::begin(ibu), std::end(ibu));
+    net.zmin = 200.0f;  // lowest bed level of the network
+    std::vector<float> base, delay;
     for (const Reach& r : stored) {
-        bounds.push_back(static_cast<std::int32_t>(xl.size()) + 1);
+        const auto first = static_cast<std::int32_t>(net.xl.size()) + 1;
         for (int i = 0; i < r.sections; ++i) {
-            xl.push_back(r.pk_first + r.pk_step * static_cast<float>(i));
-            bed.push_back(r.bed_first - r.slope * static_cast<float>(i));
-            width.push_back(r.width);
+            net.xl.push_back(r.pk_first + r.pk_step * static_cast<float>(i));
+            net.zfd.push_back(r.bed_first - r.slope * static_cast<float>(i));  // bed level
+            net.ygeo.push_back(r.width);
+            net.ybas.push_back(0.5f * r.width);
+            net.ibs.push_back(1);
             base.push_back(r.base_flow);
             delay.push_back(r.delay_h + 0.02f * static_cast<float>(i));
         }
-        bounds.push_back(static_cast<std::int32_t>(xl.size()));
+        net.bounds.emplace_back(first, static_cast<std::int32_t>(net.xl.size()));
     }
-    const auto ismax = static_cast<std::int32_t>(xl.size());
-    const std::int32_t ibmax = 3;
+    const std::vector<float>& xl = net.xl;
+    const std::vector<float>& bed = net.zfd;
+    const std::vector<float>& width = net.ygeo;
 
-    Payload dims;
-    dims.put(ibmax).put(ismax).put(long_dates ? -kbl : kbl);
-    w.record(dims.bytes);
-    Payload order;
-    for (std::int32_t k : ibu) order.put(k);
-    w.record(order.bytes);
-    Payload reach_bounds;
-    for (std::int32_t b : bounds) reach_bounds.put(b);
-    w.record(reach_bounds.bytes);
-    for (int ks = 0; ks < ismax; ks += kbl) {
-        Payload p;
-        for (int s = ks; s < std::min(ks + kbl, static_cast<int>(ismax)); ++s) p.put(xl[s]);
-        w.record(p.bytes);
-    }
-    w.record(Payload().put(200.0f).bytes);  // lowest bed level of the network
-    for (int ks = 0; ks < ismax; ks += kbl) {
-        Payload p;
-        for (int s = ks; s < std::min(ks + kbl, static_cast<int>(ismax)); ++s)
-            p.put(bed[s]).put(width[s]).put(0.5f * width[s]);
-        w.record(p.bytes);
-    }
-    for (int ks = 0; ks < ismax; ks += kbl) {
-        Payload p;
-        for (int s = ks; s < std::min(ks + kbl, static_cast<int>(ismax)); ++s) p.put(static_cast<std::int32_t>(1));
-        w.record(p.bytes);
-    }
+    kit::FileSink file(path);
+    kit::ResultsWriter w(file);
+    w.header(net);
 
     // A flood wave: a bell-shaped hydrograph that reaches each section later.
     for (int step = 0; step <= 96; ++step) {
@@ -122,19 +75,9 @@ void write_results(const std::string& path, bool long_dates) {
             z[s] = static_cast<float>(bed[s] + depth);
             v[s] = static_cast<float>(flow / (width[s] * depth));
         }
-        for (auto [letter, values] : {std::pair<char, const std::vector<float>*>{'Z', &z}, {'Q', &q}, {'V', &v}}) {
-            Payload p;
-            p.put(ismax);
-            if (long_dates) {
-                p.put(hours * 3600.0);
-            } else {
-                p.put(static_cast<float>(hours * 3600.0));
-            }
-            p.put(letter);
-            for (float x : *values) p.put(x);
-            w.record(p.bytes);
-        }
+        w.record(hours * 3600.0, 'Z', z).record(hours * 3600.0, 'Q', q).record(hours * 3600.0, 'V', v);
     }
+    file.close();
 }
 
 void write_text(const std::string& path, const std::string& text) {
@@ -149,8 +92,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    write_results(dir + "/crue.bin", false);
-    write_results(dir + "/crue8.bin", true);
+    try {
+        write_results(dir + "/crue.bin", false);
+        write_results(dir + "/crue8.bin", true);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_example: %s\n", e.what());
+        return 1;
+    }
     write_text(dir + "/crue.REP", "Calcul de la crue d'essai\r\nGEO crue.geo\r\nBIN crue.bin\r\n");
     write_text(dir + "/crue8.REP", "Calcul de la crue d'essai, dates en double precision\r\nBIN crue8.bin\r\n");
     write_text(dir + "/Rivo_fin.ini",

@@ -33,8 +33,11 @@
 #include <memory>
 #include <set>
 
+#include <optional>
+
 #include "fuzz_common.hpp"
-#include "results/extraction.hpp"
+#include "driver/legacy_errors.hpp"
+#include "driver/legacy_routines.hpp"
 #include "results/network.hpp"
 #include "textio/fields_out.hpp"
 
@@ -56,8 +59,8 @@ results::data_rododori* net;
 // 3 a single section, 4 two sections with the same Pk, 5 bounds given the
 // wrong way round (no section), 6 the whole network. Reach numbers are
 // permuted through ibu.
-fuzz::Network network(bool long_t) {
-    fuzz::Network n;
+kit::Network network(bool long_t) {
+    kit::Network n;
     n.kbl = long_t ? -4 : 4;
     n.xl = {0.0f, 100.0f, 200.0f, 300.5f, 1500.0f, 1200.0f, 1000.0f, 50.0f, 50.0f};
     n.bounds = {{1, 4}, {5, 7}, {8, 8}, {8, 9}, {9, 8}, {1, 9}};
@@ -74,36 +77,36 @@ float date_param(const std::uint8_t* p) {
 }
 
 // The time records written from their description.
-void describe_records(const std::uint8_t* d, std::size_t n, bool long_t, fuzz::Bytes& out) {
+void describe_records(const std::uint8_t* d, std::size_t n, bool long_t, kit::Bytes& out) {
     static constexpr std::int32_t counts[16] = {9, 9, 9, 9, 0, 1, 3, 4, 7, 8, 10, -1, 15001, 15002, INT_MIN, 100};
+    kit::BytesSink sink(out);
+    kit::ResultsWriter w(sink, long_t);
+    std::vector<float> y;
     std::size_t i = 0;
     for (; i + described_size <= n; i += described_size) {
         const std::uint8_t* r = d + i;
-        const char letter = letters[r[0] & 7];
-        const int pieces = 1 + ((r[0] >> 3) & 3);
-        const int extra = (r[0] >> 5) & 3;
+        kit::RecordOptions opt;
+        opt.pieces = 1 + ((r[0] >> 3) & 3);
+        opt.extra = (r[0] >> 5) & 3;
         const std::int32_t npts = (r[0] & 0x80) ? counts[r[1] & 15] : sections;
+        opt.npts = npts;
         const bool short_payload = (r[0] & 0x80) && (r[1] & 0x10);
-        fuzz::Bytes p;
-        fuzz::put_i32(p, npts);
-        if (long_t) {
-            fuzz::put_f64(p, static_cast<double>(date_param(r + 2)) + static_cast<std::int8_t>(r[6]) * 0.1);
-        } else {
-            fuzz::put_f32(p, date_param(r + 2) + static_cast<float>(static_cast<std::int8_t>(r[6])) * 0.125f);
-        }
-        p.push_back(static_cast<std::uint8_t>(letter));
+        // A 4-byte date is worked out in single precision, as the record holds it.
+        const double t = long_t ? static_cast<double>(date_param(r + 2)) + static_cast<std::int8_t>(r[6]) * 0.1
+                                : static_cast<double>(date_param(r + 2) +
+                                                      static_cast<float>(static_cast<std::int8_t>(r[6])) * 0.125f);
         std::int32_t written = std::max(npts, 0);
         if (short_payload) written = std::min(written, 2);
+        y.clear();
         for (std::int32_t s = 1; s <= written; ++s) {
-            float y = static_cast<float>(static_cast<std::int8_t>(r[7])) * 0.5f + static_cast<float>(s) * 1.25f;
-            if (r[7] == 0x7f) y = std::nanf("");
-            if (r[7] == 0x80) y = 1.0e38f * static_cast<float>(s % 4);
-            fuzz::put_f32(p, y);
+            float v = static_cast<float>(static_cast<std::int8_t>(r[7])) * 0.5f + static_cast<float>(s) * 1.25f;
+            if (r[7] == 0x7f) v = std::nanf("");
+            if (r[7] == 0x80) v = 1.0e38f * static_cast<float>(s % 4);
+            y.push_back(v);
         }
-        for (int k = 0; k < extra; ++k) p.push_back(0xAB);
-        fuzz::put_record(out, p, pieces);
+        w.record(t, letters[r[0] & 7], y, opt);
     }
-    out.insert(out.end(), d + i, d + n);
+    w.raw({d + i, n - i});
 }
 
 // ------------------------------------------------------------ plain reading
@@ -126,9 +129,9 @@ struct Scan {
     bool too_long = false;
 };
 
-Scan scan_records(const fuzz::Bytes& file, std::size_t header_size, bool long_t) {
+Scan scan_records(const kit::Bytes& file, std::size_t header_size, bool long_t) {
     Scan s;
-    fuzz::PlainReader p(file.data(), file.size(), static_cast<std::int64_t>(header_size));
+    kit::PlainReader p(file, static_cast<std::int64_t>(header_size));
     for (;;) {
         bool eof = false;
         Record rec;
@@ -369,7 +372,7 @@ void check_series_dates(const std::string& table, const Scan& scan, const Reques
     }
 }
 
-const char* allowed_reasons[] = {fuzz::reason_corrupt, fuzz::reason_past_end, fuzz::reason_structure};
+const char* allowed_reasons[] = {kit::reason_corrupt, kit::reason_past_end, kit::reason_structure};
 
 void check_defined(const Ending& e, bool profile) {
     switch (e.kind) {
@@ -413,8 +416,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < request_size) return -1;
-    static const fuzz::Bytes headers[2] = {fuzz::header(network(false)), fuzz::header(network(true))};
-    static const fuzz::Network shape = network(false);
+    static const kit::Bytes headers[2] = {kit::header(network(false)), kit::header(network(true))};
+    static const kit::Network shape = network(false);
 
     Request q;
     const bool profile = data[0] & 1;
@@ -432,8 +435,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         q.tmax = date_param(data + 7);
     }
 
-    const fuzz::Bytes& head = headers[q.long_t ? 1 : 0];
-    fuzz::Bytes file = head;
+    const kit::Bytes& head = headers[q.long_t ? 1 : 0];
+    kit::Bytes file = head;
     if (data[0] & 4) {
         describe_records(data + request_size, size - request_size, q.long_t, file);
     } else {
@@ -442,12 +445,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scratch->write(file.data(), file.size());
     console->take_out();
     console->take_err();
-    std::unique_ptr<results::RecordReader> lu;
+    std::optional<results::ResultsFile> lu;
     try {
-        lu = results::lececr(unit, scratch->path(), *net, false);
+        lu.emplace(driver::with_legacy_endings(unit, [&] { return driver::lececr(unit, scratch->path()); }));
+        *net = lu->network();
     } catch (const Ending& e) {
         violated("a valid header is refused: " + fuzz::describe(e));
     }
+    console->take_out();  // the header report lines
     FUZZ_CHECK(net->long_t == q.long_t && net->ismax == sections && net->ibmax == reaches, "header read wrongly");
     const Scan scan = scan_records(file, head.size(), q.long_t);
     const Outcome want = profile ? expected_profile(scan, q) : expected_series(scan, q);
@@ -459,9 +464,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lout.capture(&table);
         try {
             if (profile) {
-                results::lecfdx(*lu, lout, q.type_courbe, q.isa, q.isb, q.temps, *net);
+                driver::with_legacy_endings(unit, [&] { driver::lecfdx(*lu, lout, q.type_courbe, q.isa, q.isb, q.temps); });
             } else {
-                results::lecfdt(*lu, lout, q.type_courbe, q.js, q.tmin, q.tmax, *net);
+                driver::with_legacy_endings(unit, [&] { driver::lecfdt(*lu, lout, q.type_courbe, q.js, q.tmin, q.tmax); });
             }
         } catch (const Ending& e) {
             check_defined(e, profile);

@@ -11,14 +11,18 @@
 #include <exception>
 #include <memory>
 
+#include <optional>
+
 #include "fuzz_common.hpp"
+#include "driver/legacy_errors.hpp"
+#include "driver/legacy_routines.hpp"
 #include "results/network.hpp"
 #include "results/time_record.hpp"
 #include "textio/fields_out.hpp"
 
 namespace {
 
-using fuzz::PlainReader;
+using kit::PlainReader;
 using fuzz::violated;
 using textio::Ending;
 
@@ -61,7 +65,7 @@ Expect plain_header(PlainReader& p, results::data_rododori& x, const std::string
     bool eof = false;
     auto start = [&]() -> std::optional<Expect> {
         if (const char* r = p.start(eof)) return io(r);
-        if (eof) return io(fuzz::reason_eof);
+        if (eof) return io(kit::reason_eof);
         return std::nullopt;
     };
     auto take = [&](void* dst, std::int64_t n) -> std::optional<Expect> {
@@ -179,7 +183,7 @@ void run(const std::uint8_t* data, std::size_t size, bool grow) {
 
     // The name as the driver passes it: a field with trailing blanks.
     const std::string field = scratch->path() + "   ";
-    PlainReader plain(data, size);
+    PlainReader plain({data, size});
     std::string report;
     const Expect header_expect = plain_header(plain, *expected_net, field, report);
     std::size_t opened_size = size;
@@ -191,9 +195,12 @@ void run(const std::uint8_t* data, std::size_t size, bool grow) {
     }
     scratch->write(data, opened_size);
 
-    std::unique_ptr<results::RecordReader> lu;
+    std::optional<results::ResultsFile> file;
+    results::RecordReader* lu = nullptr;
     try {
-        lu = results::lececr(unit, field, *net);
+        file.emplace(driver::with_legacy_endings(unit, [&] { return driver::lececr(unit, field); }));
+        lu = &file->reader();
+        *net = file->network();
     } catch (const Ending& e) {
         check_ending(e, header_expect, "header");
         return;
@@ -229,7 +236,7 @@ void run(const std::uint8_t* data, std::size_t size, bool grow) {
         results::TimeRecord rec;
         bool more = false;
         try {
-            more = results::read_time_record_head(*lu, net->long_t, rec);
+            more = driver::with_legacy_endings(unit, [&] { return results::read_time_record_head(*lu, net->long_t, rec); });
         } catch (const Ending& e) {
             check_ending(e, x, when + " head");
             return;
@@ -250,6 +257,7 @@ void run(const std::uint8_t* data, std::size_t size, bool grow) {
         if (const char* vr = plain.take(want_values.data(), 4 * n)) vx = io(vr);
         std::int64_t compared = 0;
         try {
+            driver::with_legacy_endings(unit, [&] {
             switch (index % 3) {
                 case 0:
                     lu->real4_run(got_values.data(), n);
@@ -265,6 +273,7 @@ void run(const std::uint8_t* data, std::size_t size, bool grow) {
                     compared = few;
                 }
             }
+            });
         } catch (const Ending& e) {
             check_ending(e, vx, when + " values");
             return;

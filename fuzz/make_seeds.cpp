@@ -1,7 +1,6 @@
 // Writes the seed corpus of the fuzz targets: make_seeds DIR writes
 // DIR/fuzz_records, DIR/fuzz_extract and DIR/fuzz_fields. The committed corpus
 // under fuzz/corpus was made with it.
-#include <bit>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using fuzz::Bytes;
+using kit::Bytes;
 
 void save(const fs::path& dir, const std::string& name, const Bytes& b) {
     fs::create_directories(dir);
@@ -24,8 +23,8 @@ void save(const fs::path& dir, const std::string& name, const Bytes& b) {
 
 void save_text(const fs::path& dir, const std::string& name, const std::string& s) { save(dir, name, Bytes(s.begin(), s.end())); }
 
-fuzz::Network small(std::int32_t kbl) {
-    fuzz::Network n;
+kit::Network small(std::int32_t kbl) {
+    kit::Network n;
     n.kbl = kbl;
     n.ibu = {2, 1};
     n.bounds = {{1, 3}, {4, 5}};
@@ -33,43 +32,34 @@ fuzz::Network small(std::int32_t kbl) {
     return n;
 }
 
-Bytes time_record(double t, char letter, const std::vector<float>& values, bool long_t, int pieces = 1, std::int32_t npts = -1) {
-    Bytes p;
-    fuzz::put_i32(p, npts >= 0 ? npts : static_cast<std::int32_t>(values.size()));
-    if (long_t) fuzz::put_f64(p, t);
-    else fuzz::put_f32(p, static_cast<float>(t));
-    p.push_back(static_cast<std::uint8_t>(letter));
-    for (float v : values) fuzz::put_f32(p, v);
-    Bytes out;
-    fuzz::put_record(out, p, pieces);
-    return out;
-}
-
 void append(Bytes& to, const Bytes& b) { to.insert(to.end(), b.begin(), b.end()); }
 
 // ------------------------------------------------------------ fuzz_extract
 
 // A date parameter as a whole number of quarters of a second.
-void put_date(Bytes& b, double seconds) { fuzz::put_i32(b, static_cast<std::int32_t>(seconds * 4.0) * 2); }
+std::int32_t date(double seconds) { return static_cast<std::int32_t>(seconds * 4.0) * 2; }
 
 Bytes request(bool profile, bool long_t, bool described, int letter, int place, double a, double b) {
-    Bytes r;
-    r.push_back(static_cast<std::uint8_t>((profile ? 1 : 0) | (long_t ? 2 : 0) | (described ? 4 : 0)));
-    r.push_back(static_cast<std::uint8_t>(letter));  // index in "ZQVCUWMz"
-    r.push_back(static_cast<std::uint8_t>(place));
-    put_date(r, a);
-    put_date(r, b);
-    return r;
+    return kit::Payload()
+        .byte(static_cast<std::uint8_t>((profile ? 1 : 0) | (long_t ? 2 : 0) | (described ? 4 : 0)))
+        .byte(static_cast<std::uint8_t>(letter))  // index in "ZQVCUWMz"
+        .byte(static_cast<std::uint8_t>(place))
+        .i32(date(a))
+        .i32(date(b))
+        .bytes();
 }
 
 // One described record: letter index, pieces, extra bytes, date, fraction, values.
 void described(Bytes& b, int letter, double seconds, int values, int pieces = 1, int extra = 0, int fraction = 0,
                int count = -1, bool short_payload = false) {
-    b.push_back(static_cast<std::uint8_t>(letter | (pieces - 1) << 3 | extra << 5 | (count >= 0 ? 0x80 : 0)));
-    b.push_back(static_cast<std::uint8_t>((count >= 0 ? count : 0) | (short_payload ? 0x10 : 0)));
-    put_date(b, seconds);
-    b.push_back(static_cast<std::uint8_t>(fraction));
-    b.push_back(static_cast<std::uint8_t>(values));
+    const Bytes d = kit::Payload()
+                        .byte(static_cast<std::uint8_t>(letter | (pieces - 1) << 3 | extra << 5 | (count >= 0 ? 0x80 : 0)))
+                        .byte(static_cast<std::uint8_t>((count >= 0 ? count : 0) | (short_payload ? 0x10 : 0)))
+                        .i32(date(seconds))
+                        .byte(static_cast<std::uint8_t>(fraction))
+                        .byte(static_cast<std::uint8_t>(values))
+                        .bytes();
+    append(b, d);
 }
 
 }  // namespace
@@ -84,30 +74,27 @@ int main(int argc, char** argv) {
     // fuzz_records: whole results files.
     {
         const fs::path dir = root / "fuzz_records";
-        Bytes a = fuzz::header(small(3));
-        append(a, time_record(0.0, 'Q', {1, 2, 3, 4, 10}, false));
-        append(a, time_record(0.0, 'Z', {5, 6, 7, 8, 9}, false, 2));
-        append(a, time_record(3600.0, 'Q', {1, 2, 3, 4, 20}, false));
-        save(dir, "single_dates", a);
+        kit::ResultsFile a(small(3));
+        a.record(0.0, 'Q', {1, 2, 3, 4, 10}).record(0.0, 'Z', {5, 6, 7, 8, 9}, {.pieces = 2});
+        a.record(3600.0, 'Q', {1, 2, 3, 4, 20});
+        save(dir, "single_dates", a.bytes());
 
-        Bytes b = fuzz::header(small(-2));
-        append(b, time_record(20000000.6, 'Z', {1, 2, 3, 4, 5}, true, 3));
-        append(b, time_record(20000060.0, 'Z', {2, 3, 4, 5, 6}, true));
-        append(b, time_record(20000060.0, 'V', {}, true, 1, 0));
-        save(dir, "double_dates_pieces", b);
+        kit::ResultsFile b(small(-2));
+        b.record(20000000.6, 'Z', {1, 2, 3, 4, 5}, {.pieces = 3}).record(20000060.0, 'Z', {2, 3, 4, 5, 6});
+        b.record(20000060.0, 'V', {});
+        save(dir, "double_dates_pieces", b.bytes());
 
-        fuzz::Network none;
+        kit::Network none;
         none.kbl = 5;
-        save(dir, "no_section", fuzz::header(none));
+        save(dir, "no_section", kit::header(none));
 
-        Bytes c = fuzz::header(small(5));
-        append(c, time_record(0.0, 'Q', {1, 2, 3}, false, 1, 5));  // fewer values than its count
-        save(dir, "short_record", c);
+        kit::ResultsFile c(small(5));
+        c.record(0.0, 'Q', {1, 2, 3}, {.npts = 5});  // fewer values than its count
+        save(dir, "short_record", c.bytes());
 
-        Bytes d = fuzz::header(small(1));
-        append(d, time_record(60.0, 'Z', {1, 2, 3, 4, 5}, false));
-        d.resize(d.size() - 6);  // cut inside the last record
-        save(dir, "cut_record", d);
+        kit::ResultsFile d(small(1));
+        d.record(60.0, 'Z', {1, 2, 3, 4, 5}).cut(6);  // cut inside the last record
+        save(dir, "cut_record", d.bytes());
     }
 
     // fuzz_extract: a request, then the time records.
@@ -141,9 +128,10 @@ int main(int argc, char** argv) {
 
         // The records as raw bytes: a valid record, then one cut short.
         Bytes e = request(true, false, false, 0, 5, 100.0, 0.0);
-        append(e, time_record(0.0, 'Z', {1, 2, 3, 4, 5, 6, 7, 8, 9}, false));
-        append(e, time_record(200.0, 'Z', {9, 8, 7, 6, 5, 4, 3, 2, 1}, false, 2));
-        append(e, time_record(300.0, 'Z', {1, 2}, false));
+        kit::ResultsFile raw;  // 4-byte dates, no header
+        raw.record(0.0, 'Z', {1, 2, 3, 4, 5, 6, 7, 8, 9}).record(200.0, 'Z', {9, 8, 7, 6, 5, 4, 3, 2, 1}, {.pieces = 2});
+        raw.record(300.0, 'Z', {1, 2});
+        append(e, raw.bytes());
         save(dir, "profile_raw", e);
 
         // Counts other than the number of sections.
@@ -161,13 +149,10 @@ int main(int argc, char** argv) {
         save_text(dir, "reals", "12\n1.5\n1e3\n          \n1.5+3\n-Inf\nnan\n2.5d-2,9\r\n");
         save_text(dir, "lists", "0 24\r\n0,24\r0\n24\n2*6\n0 /\n0;24\n,24\n");
         save_text(dir, "list_errors", "12.5x\n0*1\n3*\n99999999999*2\n*5\n");
-        Bytes bits;
-        for (double v : {0.0625, -0.0, 1.0e17, 1.0e-5, 123456789.0, 0.1}) fuzz::put_f64(bits, v);
-        for (float v : {0.1f, 1.0e9f, -2.5f, 12.345f}) {
-            fuzz::put_f32(bits, v);
-            fuzz::put_i32(bits, 1000);
-        }
-        save(dir, "bit_patterns", bits);
+        kit::Payload bits;
+        for (double v : {0.0625, -0.0, 1.0e17, 1.0e-5, 123456789.0, 0.1}) bits.f64(v);
+        for (float v : {0.1f, 1.0e9f, -2.5f, 12.345f}) bits.f32(v).i32(1000);
+        save(dir, "bit_patterns", bits.bytes());
     }
     return 0;
 }

@@ -5,7 +5,7 @@
 #     sees it, and the same bytes as the Linux build on the example run, with
 #     input lines ending in CR LF or in LF and never CR CR LF in the output;
 #   - runs the whole-program tests (built for Linux in build/) and the golden
-#     files of the command line against the .exe.
+#     files of the example run and of the command line against the .exe.
 # Installs the compilers, wine and the command line's header-only libraries
 # (CLI11, nlohmann-json) when they are missing.
 #
@@ -133,6 +133,9 @@ export RODODORI_RUNNER=wine
 # a busy machine: such a test is tried again, up to three times; a real fault
 # fails every try.
 ctest --test-dir "$linux_build/tests/program" --output-on-failure -j "$jobs" --repeat until-pass:3
+phase "golden files under wine"
+# The example run's committed outputs, byte for byte, from the .exe.
+ctest --test-dir "$linux_build/tests/golden" --output-on-failure -j "$jobs" --repeat until-pass:3
 phase "golden files of the command line under wine"
 ctest --test-dir "$linux_build/tests/cli_golden" --output-on-failure -j "$jobs" --repeat until-pass:3
 phase "done"

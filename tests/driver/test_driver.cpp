@@ -13,8 +13,13 @@
 #include "driver/dialogue.hpp"
 #include "driver/section.hpp"
 #include "results/network.hpp"
+#include "support/endings_assertions.hpp"
 #include "textio/endings.hpp"
 #include "textio/units.hpp"
+
+using endings::ending_of;
+using endings::is_failure_report;
+using endings::is_text_stop;
 
 namespace {
 
@@ -38,17 +43,6 @@ public:
 private:
     std::string out_;
 };
-
-template <class F>
-textio::Ending ending_of(F&& f) {
-    try {
-        f();
-    } catch (const textio::Ending& e) {
-        return e;
-    }
-    ADD_FAILURE() << "the run did not end";
-    return {};
-}
 
 const float nan_f = std::numeric_limits<float>::quiet_NaN();
 
@@ -183,20 +177,31 @@ TEST(DriverDialogue, UnreadableAnswerEndsWithAReportOnStandardInput) {
         std::string reason;
     };
     const std::vector<Case> cases = {
+        // The input ends before an answer, or before the second date.
         {"", "End of file"},
+        {"run\n", "End of file"},
+        {"run\nzdt\n", "End of file"},
+        {"run\nzdt\n2\n", "End of file"},
+        {"run\nzdt\n2\n1250\n", "End of file"},
+        {"run\nzdt\n2\n1250\n0\n", "End of file"},
+        {"run\nzdx\n2\n", "End of file"},
+        // An answer that cannot be read.
         {"run\nzdt\nab\n", "Bad value during integer read"},
+        {"run\nzdt\n-\n1250\n0 1\n", "Bad value during integer read"},
+        {"run\nzdx\nx1\n24\n", "Bad value during integer read"},
+        {"run\nzdt\n2\n12.5x\n0 1\n", "Bad real number in item 1 of list input"},
         {"run\nzdt\n1\n1 2\n0 1x\n", "Bad real number in item 2 of list input"},
+        {"run\nzdt\n2\n1250\n0 x\n", "Bad real number in item 2 of list input"},
+        {"run\nzdt\n2\n1250\n0\nx\n", "Bad real number in item 2 of list input"},
+        {"run\nzdt\n2\n1250\n0*5 1\n", "Zero repeat count in item 1 of list input"},
         {"run\nzdx\n1\n1.5.\n", "Bad value during floating point read"},
+        {"run\nzdx\n2\nabc\n", "Bad value during floating point read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
         Console console(c.input);
         driver::Request req;
-        const textio::Ending e = ending_of([&] { driver::dialogue(req); });
-        EXPECT_EQ(e.kind, textio::Ending::Kind::io_failure);
-        EXPECT_EQ(e.reason, c.reason);
-        EXPECT_EQ(e.unit, 5);
-        EXPECT_EQ(e.file, std::optional<std::string>("stdin"));
+        EXPECT_TRUE(is_failure_report(ending_of([&] { driver::dialogue(req); }), 5, "stdin", c.reason));
     }
 }
 
@@ -278,9 +283,8 @@ TEST(DriverSection, NoSectionFoundIsATextStop) {
             net->is1[2] = 6;
             net->is2[2] = 4;
         }
-        const textio::Ending e = ending_of([&] { driver::nearest_section(time_series(1, c.pk), *net); });
-        EXPECT_EQ(e.kind, textio::Ending::Kind::text);
-        EXPECT_EQ(e.text, " Erreur : Pk non trouve !!!");
+        EXPECT_TRUE(is_text_stop(ending_of([&] { driver::nearest_section(time_series(1, c.pk), *net); }),
+                                 " Erreur : Pk non trouve !!!"));
     }
 }
 
@@ -309,10 +313,8 @@ TEST(DriverSection, ReachCheck) {
             EXPECT_EQ(console.out(), "");
             continue;
         }
-        const textio::Ending e = ending_of([&] { driver::check_reach(req, *net); });
-        EXPECT_EQ(e.kind, textio::Ending::Kind::text);
-        EXPECT_EQ(e.text, " Erreur de donn\xE9"
-                          "es");
+        EXPECT_TRUE(is_text_stop(ending_of([&] { driver::check_reach(req, *net); }), " Erreur de donn\xE9"
+                                                                                    "es"));
         char shown[4];
         std::snprintf(shown, sizeof shown, "%3d", static_cast<int>(c.ib));
         EXPECT_EQ(console.out(), " Erreur : le bief " + std::string(shown) + " n'existe pas\r\n");

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "support/endings_assertions.hpp"
 #include "support/fixtures.hpp"
 
 using namespace fixture;
+using namespace endings;
 
 namespace {
 
@@ -45,23 +47,13 @@ ResultsFile usual_results() {
     return results;
 }
 
-// The report of an input/output failure on standard input.
-void expect_stdin_failure(const RunResult& r, const std::string& reason) {
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err.rfind("At line ", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find(" (unit = 5, file = 'stdin')\nRuntime error: " + reason + "\n\nError termination. Backtrace:\n"),
-              std::string::npos)
-        << r.err;
-}
-
 }  // namespace
 
 TEST(Dialogue, TimeSeriesRunWritesPromptsOnOneLineThenTheReports) {
     TempDir dir;
     write_run(dir, usual_results());
     const RunResult r = run_program(dir.path(), "run\nqdt\n2\n1250\n0 1\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(is_normal_end(r));
     EXPECT_EQ(r.out, banner + ask_base + ask_code + ask_reach + ask_pk + ask_dates + header_report() +
                          " lecture de run.bin pour une QDT\r\n"
                          " Fin de lecture pour QDT\r\n" +
@@ -73,8 +65,7 @@ TEST(Dialogue, ProfileRunWritesFourPromptsAndNoClosingLine) {
     write_run(dir, usual_results());
     write_final_state(dir, 1440.0);
     const RunResult r = run_program(dir.path(), "run\nzdx\n2\n24\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(is_normal_end(r));
     EXPECT_EQ(r.out, banner + ask_base + ask_code + ask_reach + ask_date + header_report() +
                          " lecture de run.bin pour une ZDX\r\n" + final_message("run.res"));
     EXPECT_EQ(read_file(dir / "run.res"),
@@ -117,18 +108,27 @@ TEST(Dialogue, AnswersEndingInCarriageReturnReadLikeLineFeedOnly) {
     EXPECT_EQ(read_file(a / "run.res"), read_file(b / "run.res"));
 }
 
-TEST(Dialogue, ShortCodeAsksNothingMoreAndLeavesTheTableEmpty) {
-    for (const std::string code : {"z", "zd", ""}) {
-        SCOPED_TRACE("code [" + code + "]");
-        TempDir dir;
-        write_run(dir, usual_results());
-        // Whatever follows the code is never read.
-        const RunResult r = run_program(dir.path(), "run\n" + code + "\nnot a reach\n");
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.out, banner + ask_base + ask_code + header_report() + final_message("run.res"));
-        ASSERT_TRUE(std::filesystem::exists(dir / "run.res"));
-        EXPECT_EQ(read_file(dir / "run.res"), "");
+TEST(Dialogue, CodeNeitherSeriesNorProfileAsksNothingMoreWritesNoCurveAndFails) {
+    struct Case {
+        std::string typed;
+        std::string code;  // upper-cased, in 3 characters
+    };
+    for (const Case& c : {Case{"z", "Z  "}, Case{"zd", "ZD "}, Case{"", "   "}, Case{"qdy", "QDY"}}) {
+        for (const bool older_table : {false, true}) {
+            SCOPED_TRACE("code [" + c.typed + "]" + (older_table ? ", older table" : ""));
+            TempDir dir;
+            write_run(dir, usual_results());
+            const std::string older = "* an older curve\r\n     1.000     2.000\r\n";
+            if (older_table) write_text(dir / "run.res", older);
+            // Whatever follows the code is never read.
+            const RunResult r = run_program(dir.path(), "run\n" + c.typed + "\nnot a reach\n");
+            // Standard output as it always was; the failure on standard error.
+            EXPECT_TRUE(is_unknown_code_end(r, c.code));
+            EXPECT_EQ(r.out, banner + ask_base + ask_code + header_report() + final_message("run.res"));
+            // An older table is left as it was, a new one stays empty.
+            ASSERT_TRUE(std::filesystem::exists(dir / "run.res"));
+            EXPECT_EQ(read_file(dir / "run.res"), older_table ? older : "");
+        }
     }
 }
 
@@ -149,7 +149,7 @@ TEST(Dialogue, BaseNameMakesBothFileNames) {
         TempDir dir;
         write_run(dir, usual_results(), c.base);
         const RunResult r = run_program(dir.path(), c.answer + "\nz\n");
-        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(is_unknown_code_end(r, "Z  "));
         EXPECT_EQ(r.out, banner + ask_base + ask_code + header_report() + final_message(c.base + ".res"));
         EXPECT_TRUE(std::filesystem::exists(dir / (c.base + ".res")));
     }
@@ -174,9 +174,8 @@ TEST(Dialogue, InputEndingBeforeAnAnswerEndsTheRunAfterItsPrompt) {
         TempDir dir;
         write_run(dir, usual_results());
         const RunResult r = run_program(dir.path(), c.input);
-        expect_stdin_failure(r, "End of file");
-        ASSERT_GE(r.out.size(), c.out_tail.size());
-        EXPECT_EQ(r.out.substr(r.out.size() - c.out_tail.size()), c.out_tail);
+        EXPECT_TRUE(is_failure_report(r, 5, "stdin", "End of file"));
+        EXPECT_TRUE(ends_with(r.out, c.out_tail));
         EXPECT_FALSE(std::filesystem::exists(dir / "run.res"));
     }
 }
@@ -201,7 +200,7 @@ TEST(Dialogue, AnswerThatCannotBeReadEndsTheRunWithItsReason) {
         TempDir dir;
         write_run(dir, usual_results());
         const RunResult r = run_program(dir.path(), c.input);
-        expect_stdin_failure(r, c.reason);
+        EXPECT_TRUE(is_failure_report(r, 5, "stdin", c.reason));
         // Nothing is asked again and nothing after the dialogue runs.
         EXPECT_EQ(r.out.find("fin de la lecture"), std::string::npos);
         EXPECT_EQ(r.out.find("\r\n", banner.size()), std::string::npos);
@@ -235,10 +234,9 @@ TEST(Dialogue, OnlyTheFirstThreeColumnsOfTheReachCount) {
         TempDir dir;
         write_run(dir, usual_results());
         const RunResult r = run_program(dir.path(), "run\nzdt\n" + c.reach_line + "\n1250\n0 1\n");
-        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(is_text_stop(r, " Erreur de donn\xE9"
+                                    "es"));
         EXPECT_EQ(r.out, banner + ask_base + ask_code + ask_reach + ask_pk + ask_dates + header_report() + c.message);
-        EXPECT_EQ(r.err, "STOP  Erreur de donn\xE9"
-                         "es\n");
     }
 }
 
@@ -246,23 +244,18 @@ TEST(Dialogue, TinyPkRaisesTheUnderflowNoteBeforeTheStopLine) {
     TempDir dir;
     write_run(dir, usual_results());
     const RunResult r = run_program(dir.path(), "run\nzdt\n3\n1e-40\n0 1\n");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err,
-              "Note: The following floating-point exceptions are signalling: IEEE_UNDERFLOW_FLAG\n"
-              "STOP  Erreur de donn\xE9"
-              "es\n");
+    EXPECT_TRUE(is_text_stop(r, " Erreur de donn\xE9"
+                                "es",
+                             "Note: The following floating-point exceptions are signalling: IEEE_UNDERFLOW_FLAG\n"));
 }
 
 TEST(Dialogue, TinyPkRaisesTheNoteAloneAtTheNormalEnd) {
     TempDir dir;
     write_run(dir, usual_results());
     const RunResult r = run_program(dir.path(), "run\nqdt\n2\n1e-40\n0 1\n");
-    EXPECT_EQ(r.status, 0);
-    // The processor may also record the use of the denormal Pk.
+    // One note line and no stop line; the processor may also record the use of the denormal Pk.
+    EXPECT_TRUE(is_plain_stop(r, 0, any_note));
     EXPECT_EQ(r.err.rfind("Note: The following floating-point exceptions are signalling: IEEE_UNDERFLOW_FLAG", 0),
               0u)
         << r.err;
-    EXPECT_EQ(r.err.find("STOP"), std::string::npos);
-    EXPECT_EQ(r.err.back(), '\n');
-    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1);
 }

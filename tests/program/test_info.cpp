@@ -1,9 +1,11 @@
 // The catalogue of a run (--info), and the other command-line options.
 #include <gtest/gtest.h>
 
+#include "support/endings_assertions.hpp"
 #include "support/fixtures.hpp"
 
 using namespace fixture;
+using namespace endings;
 
 namespace {
 
@@ -38,8 +40,7 @@ TEST(Info, DescribesReachesAndInterleavedLetters) {
         write_final_state(dir, 1440.0);
 
         const RunResult r = run_program(dir.path(), "", "--info run");
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(is_normal_end(r));
         const std::string size = std::to_string(results.bytes().size());
         EXPECT_EQ(r.out, crlf({
                              " Fichier de resultats : run.bin",
@@ -65,7 +66,7 @@ TEST(Info, WarnsOfDecreasingDatesAndNamesOtherLetters) {
     write_run(dir, results);
 
     const RunResult r = run_program(dir.path(), "", "--info run");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(is_normal_end(r));
     EXPECT_NE(r.out.find(" H                                        2          2.0000             1.0000  5\r\n"),
               std::string::npos)
         << r.out;
@@ -86,7 +87,7 @@ TEST(Info, DescribesTheConcentrationFileToo) {
     write_text(dir / "run.REP", "BIN run.bin\r\nCCT run.cct\r\n");
 
     const RunResult r = run_program(dir.path(), "", "--info run");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(is_normal_end(r));
     const auto bin = r.out.find(" Fichier de resultats : run.bin\r\n");
     const auto cct = r.out.find(" Fichier de resultats : run.cct\r\n");
     ASSERT_NE(bin, std::string::npos) << r.out;
@@ -102,14 +103,14 @@ TEST(Info, FailsAsTheDialogueDoes) {
         bool index;
         bool results;
         std::size_t cut;
-        int status;
-        const char* err;
+        int stop;          // the numeric stop; 0 for the failure report on the results file
+        const char* text;  // the message before the stop line, or the reason of the report
     };
     const Case cases[] = {
-        {"missing index", false, false, 0, 231, " Erreur d'ouverture du fichier run.REP"},
-        {"missing results file", true, false, 0, 230, " Erreur d'ouverture du fichier run.bin"},
-        {"record cut inside its values", true, true, 6, 2, "Unformatted file structure has been corrupted"},
-        {"file ending inside a marker", true, true, 10, 2, "Corrupt unformatted sequential file"},
+        {"missing index", false, false, 0, 999, " Erreur d'ouverture du fichier run.REP"},
+        {"missing results file", true, false, 0, 998, " Erreur d'ouverture du fichier run.bin"},
+        {"record cut inside its values", true, true, 6, 0, "Unformatted file structure has been corrupted"},
+        {"file ending inside a marker", true, true, 10, 0, "Corrupt unformatted sequential file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,10 +125,11 @@ TEST(Info, FailsAsTheDialogueDoes) {
         if (c.index) write_text(dir / "run.REP", "BIN run.bin\n");
         if (c.results) results.save(dir / "run.bin");
         const RunResult r = run_program(dir.path(), "", "--info run");
-        EXPECT_EQ(r.status, c.status);
-        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
-        if (c.status == 2) {
-            EXPECT_NE(r.err.find("(unit = 10, file = 'run.bin')"), std::string::npos) << r.err;
+        if (c.stop != 0) {
+            EXPECT_TRUE(is_numeric_stop(r, c.stop));
+            EXPECT_EQ(r.err.rfind(c.text, 0), 0u) << r.err;
+        } else {
+            EXPECT_TRUE(is_failure_report(r, 10, "run.bin", c.text));
         }
     }
 }
@@ -139,21 +141,20 @@ TEST(Info, RefusesAHeaderAsTheDialogueDoes) {
     bytes[12] = 0;  // kbl, the third field of the dimensions record
     write_run(dir, ResultsFile().raw(bytes));
     const RunResult r = run_program(dir.path(), "", "--info run");
-    EXPECT_EQ(r.status, 20);
+    EXPECT_TRUE(is_numeric_stop(r, 20));
     EXPECT_NE(r.err.find("run.bin"), std::string::npos);
-    EXPECT_NE(r.err.find("STOP 20\n"), std::string::npos);
 }
 
 TEST(CommandLine, HelpVersionAndBadOptions) {
     TempDir dir;
     const RunResult help = run_program(dir.path(), "", "--help");
-    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(is_normal_end(help));
     EXPECT_EQ(help.out.rfind("Usage : rododori\r\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("--info BASE"), std::string::npos);
     EXPECT_NE(help.out.find("998"), std::string::npos);
 
     const RunResult version = run_program(dir.path(), "", "--version");
-    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(is_normal_end(version));
     EXPECT_EQ(version.out, "rododori 1.0.0\r\n");
 
     struct Case {
@@ -179,7 +180,7 @@ TEST(Info, DescribesAFileNamedTwiceOnce) {
     write_text(dir / "run.REP", "BIN run.bin\r\nCCT run.bin\r\n");
 
     const RunResult r = run_program(dir.path(), "", "--info run");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(is_normal_end(r));
     const auto first = r.out.find(" Fichier de resultats : run.bin\r\n");
     ASSERT_NE(first, std::string::npos) << r.out;
     EXPECT_EQ(r.out.find(" Fichier de resultats :", first + 1), std::string::npos) << r.out;

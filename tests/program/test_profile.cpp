@@ -4,17 +4,16 @@
 // runs that end without a profile.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/endings_assertions.hpp"
 #include "support/fixtures.hpp"
 
 using namespace fixture;
+using namespace endings;
 
 namespace {
 
@@ -62,53 +61,10 @@ Outcome run_profile(const ResultsFile& f, const std::string& hours, double last_
     return r;
 }
 
-// The requested date in seconds, as the dialogue makes it from the hours typed.
-float seconds(const std::string& hours) { return std::strtof(hours.c_str(), nullptr) * 3600.0f; }
-
-// The driver's header lines for a Z profile of reach 2.
-std::string head(const std::string& hours) {
-    char date[32];
-    std::snprintf(date, sizeof date, "%11.4f", static_cast<double>(seconds(hours) / 3600.0f));
-    return "* numero du bief :   2   date (heures): " + std::string(date) + "\r\n*   Pk         Cotes   \r\n";
-}
-
-std::string right(const std::string& s, std::size_t w) { return s.size() >= w ? s : std::string(w - s.size(), ' ') + s; }
-
-// One list-directed single item: 9 significant digits in 16 columns.
-std::string ld_single(float f) {
-    const double v = f;
-    char buf[64];
-    if (v == 0.0) {
-        std::snprintf(buf, sizeof buf, "%12.8f", v);
-        return std::string(buf) + "    ";
-    }
-    std::snprintf(buf, sizeof buf, "%.8e", std::fabs(v));
-    const int e = std::atoi(std::strchr(buf, 'e') + 1);  // exponent of the rounded value
-    if (e >= -1 && e <= 8) {
-        const int k = e >= 0 ? e + 1 : 0;
-        std::snprintf(buf, sizeof buf, "%12.*f", 9 - k, v);
-        return std::string(buf) + "    ";
-    }
-    std::snprintf(buf, sizeof buf, "%.8E", v);
-    return right(buf, 16);
-}
-
-std::string data_line(float pk, float value) { return " " + ld_single(pk) + " " + ld_single(value) + "\r\n"; }
-
-// A data line from the digits of its two items, as the reader sees them.
-std::string digits_line(const std::string& pk, const std::string& value) {
-    return " " + right(pk, 12) + "    " + " " + right(value, 12) + "    \r\n";
-}
-
-// yinf + w (ysup - yinf), every operation rounded to single precision.
-float interpolate(float temps, float tinf, float tsup, float yinf, float ysup) {
-    const float num = temps - tinf;
-    const float den = tsup - tinf;
-    const float w = num / den;
-    const float diff = ysup - yinf;
-    const float step = w * diff;
-    const float value = yinf + step;
-    return value;
+// The driver's header lines for a Z profile of reach 2, with the date in
+// hours as written in the first line (an f11.4 field).
+std::string head(const std::string& date_field = "     1.0000") {
+    return "* numero du bief :   2   date (heures): " + date_field + "\r\n*   Pk         Cotes   \r\n";
 }
 
 const char* const marker = "!interpolation\r\n";
@@ -118,8 +74,7 @@ const char* const marker = "!interpolation\r\n";
 
 TEST(ProfileTable, CompleteTableOfAnExactHit) {
     const Outcome r = run_profile(results_file(profile_network(3), {{86400.0, 'Z', {12.5f, 12.25f}}}), "24", 1440.0);
-    EXPECT_EQ(r.run.status, 0);
-    EXPECT_EQ(r.run.err, "");
+    EXPECT_TRUE(is_normal_end(r.run));
     EXPECT_EQ(r.table,
               "* numero du bief :   2   date (heures):     24.0000\r\n"
               "*   Pk         Cotes   \r\n"
@@ -129,8 +84,7 @@ TEST(ProfileTable, CompleteTableOfAnExactHit) {
     const std::string tail =
         " lecture de run.bin pour une ZDX\r\n"
         " Fin ecriture de run.res                         \r\n";
-    ASSERT_GE(r.run.out.size(), tail.size());
-    EXPECT_EQ(r.run.out.substr(r.run.out.size() - tail.size()), tail);
+    EXPECT_TRUE(ends_with(r.run.out, tail));
 }
 
 // ---------------------------------------------------------------------------
@@ -143,9 +97,8 @@ struct ChoiceCase {
     int only;           // 0: both date widths; 4 or 8: that width only
     const char* hours;  // the date typed
     std::vector<Rec> recs;
-    int from;  // record whose values are written unchanged, or the lower bracket
-    int to;    // upper bracket of the interpolation; -1: the values of `from` unchanged
-    bool marker;
+    std::string lines;  // the marker line, if any, and the data lines
+    const char* date_field = "     1.0000";  // the date in the first header line (f11.4)
 };
 
 struct ChoiceRun {
@@ -163,52 +116,71 @@ TEST_P(ProfileChoice, WritesTheChosenOrInterpolatedProfile) {
     std::vector<Rec> recs = c.recs;
     recs.push_back(poison());
     const Outcome r = run_profile(results_file(profile_network(long_t ? -3 : 3), recs), c.hours);
-    EXPECT_EQ(r.run.status, 0);
-    EXPECT_EQ(r.run.err, "");
-
-    const float temps = seconds(c.hours);
-    std::string want = head(c.hours) + (c.marker ? marker : "");
-    const float pks[] = {1000.0f, 1500.0f};
-    for (std::size_t s = 0; s < 2; ++s) {
-        const float lower = c.recs[static_cast<std::size_t>(c.from)].y[s];
-        float value = lower;
-        if (c.to >= 0) {
-            const float tinf = static_cast<float>(c.recs[static_cast<std::size_t>(c.from)].t);
-            const float tsup = static_cast<float>(c.recs[static_cast<std::size_t>(c.to)].t);
-            value = interpolate(temps, tinf, tsup, lower, c.recs[static_cast<std::size_t>(c.to)].y[s]);
-        }
-        want += data_line(pks[s], value);
-    }
-    EXPECT_EQ(r.table, want);
+    EXPECT_TRUE(is_normal_end(r.run));
+    EXPECT_EQ(r.table, head(c.date_field) + c.lines);
 }
 
+// The values of the first record, or of the record at the date, unchanged.
+const std::string first_values = "   1000.00000       12.5000000    \r\n"
+                                 "   1500.00000       12.2500000    \r\n";
+
+// Weight w between brackets (t1, y1) and (t2, y2) for the date t: every
+// operation rounded to single precision, y1 + ((t - t1) / (t2 - t1)) (y2 - y1).
 const ChoiceCase choice_cases[] = {
     // Within 0.5 s of the first record of Z, before or after it: that profile.
-    {"WithinHalfSecondBeforeFirst", 0, "1", {{3599.6, 'Z', {12.5f, 12.25f}}}, 0, -1, false},
-    {"WithinHalfSecondAfterFirst", 0, "1", {{3600.4, 'Z', {12.5f, 12.25f}}, {7200.0, 'Z', {1.0f, 2.0f}}}, 0, -1, false},
-    // Exactly 0.5 s away is not a hit: weight 0.5 / (t2 - t1).
+    {"WithinHalfSecondBeforeFirst", 0, "1", {{3599.6, 'Z', {12.5f, 12.25f}}}, first_values},
+    {"WithinHalfSecondAfterFirst", 0, "1", {{3600.4, 'Z', {12.5f, 12.25f}}, {7200.0, 'Z', {1.0f, 2.0f}}},
+     first_values},
+    // Exactly 0.5 s away is not a hit: weight 0.5 / (t2 - t1) = 1 / 21.
     {"HalfSecondAfterFirstIsInterpolated", 0, "1",
-     {{3599.5, 'Z', {10.0f, 20.0f}}, {3610.0, 'Z', {11.0f, 25.0f}}}, 0, 1, true},
-    // 0.5 s before the first record: extrapolated from the first two, weight < 0.
+     {{3599.5, 'Z', {10.0f, 20.0f}}, {3610.0, 'Z', {11.0f, 25.0f}}},
+     "!interpolation\r\n"
+     "   1000.00000       10.0476189    \r\n"
+     "   1500.00000       20.2380943    \r\n"},
+    // 0.5 s before the first record: extrapolated from the first two, weight -0.5 / 99.5.
     {"HalfSecondBeforeFirstIsExtrapolated", 0, "1",
-     {{3600.5, 'Z', {10.0f, 20.0f}}, {3700.0, 'Z', {12.0f, 18.0f}}}, 0, 1, true},
+     {{3600.5, 'Z', {10.0f, 20.0f}}, {3700.0, 'Z', {12.0f, 18.0f}}},
+     "!interpolation\r\n"
+     "   1000.00000       9.98995018    \r\n"
+     "   1500.00000       20.0100498    \r\n"},
+    // Weight -1.
     {"LongBeforeFirstIsExtrapolated", 0, "1",
-     {{7200.0, 'Z', {10.0f, 20.0f}}, {10800.0, 'Z', {12.0f, 18.0f}}}, 0, 1, true},
-    // The tolerance holds for the first record of Z only.
+     {{7200.0, 'Z', {10.0f, 20.0f}}, {10800.0, 'Z', {12.0f, 18.0f}}},
+     "!interpolation\r\n"
+     "   1000.00000       8.00000000    \r\n"
+     "   1500.00000       22.0000000    \r\n"},
+    // The tolerance holds for the first record of Z only: between the second
+    // and third records, weight 0.4 / 10.4.
     {"FourTenthsAfterSecondIsInterpolated", 0, "1",
-     {{0.0, 'Z', {1.0f, 2.0f}}, {3599.6, 'Z', {10.0f, 20.0f}}, {3610.0, 'Z', {11.0f, 25.0f}}}, 1, 2, true},
+     {{0.0, 'Z', {1.0f, 2.0f}}, {3599.6, 'Z', {10.0f, 20.0f}}, {3610.0, 'Z', {11.0f, 25.0f}}},
+     "!interpolation\r\n"
+     "   1000.00000       10.0384521    \r\n"
+     "   1500.00000       20.1922626    \r\n"},
     {"FourTenthsAfterSecondCloseThirdHasNoMarker", 0, "1",
-     {{0.0, 'Z', {1.0f, 2.0f}}, {3599.6, 'Z', {10.0f, 20.0f}}, {3600.9, 'Z', {11.0f, 25.0f}}}, 1, 2, false},
-    {"EightTenthsBeforeLaterRecord", 0, "1", {{0.0, 'Z', {10.0f, 20.0f}}, {3600.8, 'Z', {14.0f, 28.0f}}}, 0, 1, false},
-    {"BetweenFirstAndSecond", 0, "1", {{0.0, 'Z', {10.0f, 20.0f}}, {7200.0, 'Z', {20.0f, 10.0f}}}, 0, 1, true},
+     {{0.0, 'Z', {1.0f, 2.0f}}, {3599.6, 'Z', {10.0f, 20.0f}}, {3600.9, 'Z', {11.0f, 25.0f}}},
+     "   1000.00000       10.3076630    \r\n"
+     "   1500.00000       21.5383167    \r\n"},
+    {"EightTenthsBeforeLaterRecord", 0, "1", {{0.0, 'Z', {10.0f, 20.0f}}, {3600.8, 'Z', {14.0f, 28.0f}}},
+     "   1000.00000       13.9991112    \r\n"
+     "   1500.00000       27.9982224    \r\n"},
+    {"BetweenFirstAndSecond", 0, "1", {{0.0, 'Z', {10.0f, 20.0f}}, {7200.0, 'Z', {20.0f, 10.0f}}},
+     "!interpolation\r\n"
+     "   1000.00000       15.0000000    \r\n"
+     "   1500.00000       15.0000000    \r\n"},
     // The marker is written when the upper bracket is more than 1 s after the date.
-    {"UpperBracketOneSecondAfter", 0, "1", {{0.0, 'Z', {10.0f, 20.0f}}, {3601.0, 'Z', {14.0f, 28.0f}}}, 0, 1, false},
+    {"UpperBracketOneSecondAfter", 0, "1", {{0.0, 'Z', {10.0f, 20.0f}}, {3601.0, 'Z', {14.0f, 28.0f}}},
+     "   1000.00000       13.9988890    \r\n"
+     "   1500.00000       27.9977779    \r\n"},
     {"UpperBracketOneAndAHalfSecondsAfter", 0, "1",
-     {{0.0, 'Z', {10.0f, 20.0f}}, {3601.5, 'Z', {14.0f, 28.0f}}}, 0, 1, true},
+     {{0.0, 'Z', {10.0f, 20.0f}}, {3601.5, 'Z', {14.0f, 28.0f}}},
+     "!interpolation\r\n"
+     "   1000.00000       13.9983339    \r\n"
+     "   1500.00000       27.9966679    \r\n"},
     // A later record at the date itself is the upper bracket with weight 1.
     {"DateOfALaterRecord", 0, "1",
-     {{0.0, 'Z', {10.0f, 20.0f}}, {1800.0, 'Z', {11.0f, 21.0f}}, {3600.0, 'Z', {12.5f, 12.25f}}}, 2, -1, false},
-    // Other letters before, between and at the dates change nothing.
+     {{0.0, 'Z', {10.0f, 20.0f}}, {1800.0, 'Z', {11.0f, 21.0f}}, {3600.0, 'Z', {12.5f, 12.25f}}}, first_values},
+    // Other letters before, between and at the dates change nothing: between
+    // the Z of 3000 s and 3700 s, weight 6 / 7.
     {"InterleavedLetters", 0, "1",
      {{0.0, 'Q', {5.0f, 5.0f}},
       {0.0, 'Z', {1.0f, 2.0f}},
@@ -218,7 +190,9 @@ const ChoiceCase choice_cases[] = {
       {3500.0, 'Q', {97.0f, 97.0f}},
       {3600.2, 'C', {96.0f, 96.0f}},
       {3700.0, 'Z', {11.0f, 22.0f}}},
-     4, 7, true},
+     "!interpolation\r\n"
+     "   1000.00000       10.8571424    \r\n"
+     "   1500.00000       21.7142849    \r\n"},
     // Records in pieces, with fields across pieces, extra bytes, records that
     // are not needed and short or long: read like any other.
     {"PiecesExtraBytesAndUnneededRecords", 0, "1",
@@ -230,26 +204,45 @@ const ChoiceCase choice_cases[] = {
       {3000.0, 'Z', {10.0f, 20.0f}, {.extra = 5}},
       {3300.0, 'Q', {96.0f, 96.0f}, {.pieces = 2}},
       {3700.0, 'Z', {11.0f, 22.0f}, {.pieces = 4}}},
-     5, 7, true},
+     "!interpolation\r\n"
+     "   1000.00000       10.8571424    \r\n"
+     "   1500.00000       21.7142849    \r\n"},
     // Values whose result depends on rounding every operation to single precision.
     {"RoundsEveryOperationToSingle", 0, "1",
-     {{0.3, 'Z', {12.345f, 13.579f}}, {3610.3, 'Z', {0.1f, -3.21f}}}, 0, 1, true},
-    {"FirstRecordOfFullLength", 0, "1", {{3600.0, 'Z', {12.5f, 12.25f}, {}, 15001}}, 0, -1, false},
+     {{0.3, 'Z', {12.345f, 13.579f}}, {3610.3, 'Z', {0.1f, -3.21f}}},
+     "!interpolation\r\n"
+     "   1000.00000      0.134938240    \r\n"
+     "   1500.00000      -3.16209793    \r\n"},
+    {"FirstRecordOfFullLength", 0, "1", {{3600.0, 'Z', {12.5f, 12.25f}, {}, 15001}}, first_values},
     // Brackets at the same date: the upper bracket's values.
-    {"EqualBrackets", 0, "1", {{3602.0, 'Z', {10.0f, 20.0f}}, {3602.0, 'Z', {30.0f, 40.0f}}}, 1, -1, true},
+    {"EqualBrackets", 0, "1", {{3602.0, 'Z', {10.0f, 20.0f}}, {3602.0, 'Z', {30.0f, 40.0f}}},
+     "!interpolation\r\n"
+     "   1000.00000       30.0000000    \r\n"
+     "   1500.00000       40.0000000    \r\n"},
     // 3599.9999 s is 3600 s as a single real: with 4-byte dates it is the
     // upper bracket at the date; with 8-byte dates it is before the date, the
     // lower bracket, and rounds to the same single date as the upper one.
     {"SingleDateRoundedToTheDate", 4, "1",
-     {{0.0, 'Z', {1.0f, 2.0f}}, {3599.9999, 'Z', {10.0f, 20.0f}}, {3600.0, 'Z', {30.0f, 40.0f}}}, 1, -1, false},
+     {{0.0, 'Z', {1.0f, 2.0f}}, {3599.9999, 'Z', {10.0f, 20.0f}}, {3600.0, 'Z', {30.0f, 40.0f}}},
+     "   1000.00000       10.0000000    \r\n"
+     "   1500.00000       20.0000000    \r\n"},
     {"DoubleDatesEqualInSinglePrecision", 8, "1",
-     {{0.0, 'Z', {1.0f, 2.0f}}, {3599.9999, 'Z', {10.0f, 20.0f}}, {3600.0, 'Z', {30.0f, 40.0f}}}, 2, -1, false},
+     {{0.0, 'Z', {1.0f, 2.0f}}, {3599.9999, 'Z', {10.0f, 20.0f}}, {3600.0, 'Z', {30.0f, 40.0f}}},
+     "   1000.00000       30.0000000    \r\n"
+     "   1500.00000       40.0000000    \r\n"},
     // 20000000.6 s is 20000000 s as a single real: an exact hit with 4-byte
     // dates; with 8-byte dates it is 0.6 s away, the lower bracket at weight 0.
     {"SingleDateOfAHitWithinHalfSecond", 4, "5555.55556",
-     {{20000000.6, 'Z', {10.0f, 20.0f}}, {20000060.0, 'Z', {30.0f, 40.0f}}}, 0, -1, false},
+     {{20000000.6, 'Z', {10.0f, 20.0f}}, {20000060.0, 'Z', {30.0f, 40.0f}}},
+     "   1000.00000       10.0000000    \r\n"
+     "   1500.00000       20.0000000    \r\n",
+     "  5555.5557"},
     {"DoubleDateNotAHitGivesWeightZero", 8, "5555.55556",
-     {{20000000.6, 'Z', {10.0f, 20.0f}}, {20000060.0, 'Z', {30.0f, 40.0f}}}, 0, -1, true},
+     {{20000000.6, 'Z', {10.0f, 20.0f}}, {20000060.0, 'Z', {30.0f, 40.0f}}},
+     "!interpolation\r\n"
+     "   1000.00000       10.0000000    \r\n"
+     "   1500.00000       20.0000000    \r\n",
+     "  5555.5557"},
 };
 
 std::vector<ChoiceRun> choice_runs() {
@@ -267,7 +260,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileChoice, testing::ValuesIn(choice_runs()),
                              return std::string(i.param.c.name) + "_" + std::to_string(i.param.width);
                          });
 
-TEST(ProfileChoiceFixture, TypedDateIsTwentyMillionSeconds) { EXPECT_EQ(seconds("5555.55556"), 20000000.0f); }
+// The dialogue makes the date in seconds as the hours typed times 3600, in single precision.
+TEST(ProfileChoiceFixture, TypedDateIsTwentyMillionSeconds) {
+    EXPECT_EQ(std::strtof("5555.55556", nullptr) * 3600.0f, 20000000.0f);
+}
 
 // ---------------------------------------------------------------------------
 // Orientation of the reach and the number of lines, from hand-written lines.
@@ -286,30 +282,35 @@ class ProfileShape : public testing::TestWithParam<ShapeCase> {};
 TEST_P(ProfileShape, WritesOneLinePerSection) {
     const ShapeCase& c = GetParam();
     const Outcome r = run_profile(results_file(profile_network(3, c.pks), c.recs), "1");
-    EXPECT_EQ(r.run.status, 0);
-    EXPECT_EQ(r.run.err, "");
-    EXPECT_EQ(r.table, head("1") + c.lines);
+    EXPECT_TRUE(is_normal_end(r.run));
+    EXPECT_EQ(r.table, head() + c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileShape,
     testing::Values(
         ShapeCase{"IncreasingPk", {1000.0f, 1200.0f, 1500.0f}, {{3600.0, 'Z', {1.0f, 2.0f, 3.0f}}},
-                  digits_line("1000.00000", "1.00000000") + digits_line("1200.00000", "2.00000000") +
-                      digits_line("1500.00000", "3.00000000")},
+                  "   1000.00000       1.00000000    \r\n"
+                  "   1200.00000       2.00000000    \r\n"
+                  "   1500.00000       3.00000000    \r\n"},
         ShapeCase{"DecreasingPkFromLastSectionDown", {1500.0f, 1200.0f, 1000.0f}, {{3600.0, 'Z', {1.0f, 2.0f, 3.0f}}},
-                  digits_line("1000.00000", "3.00000000") + digits_line("1200.00000", "2.00000000") +
-                      digits_line("1500.00000", "1.00000000")},
+                  "   1000.00000       3.00000000    \r\n"
+                  "   1200.00000       2.00000000    \r\n"
+                  "   1500.00000       1.00000000    \r\n"},
         ShapeCase{"EqualEndPkKeepTheSectionOrder", {1000.0f, 1200.0f, 1000.0f}, {{3600.0, 'Z', {1.0f, 2.0f, 3.0f}}},
-                  digits_line("1000.00000", "1.00000000") + digits_line("1200.00000", "2.00000000") +
-                      digits_line("1000.00000", "3.00000000")},
+                  "   1000.00000       1.00000000    \r\n"
+                  "   1200.00000       2.00000000    \r\n"
+                  "   1000.00000       3.00000000    \r\n"},
         ShapeCase{"OnlyTheEndPkDecide", {1500.0f, 900.0f, 1000.0f}, {{3600.0, 'Z', {1.0f, 2.0f, 3.0f}}},
-                  digits_line("1000.00000", "3.00000000") + digits_line("900.000000", "2.00000000") +
-                      digits_line("1500.00000", "1.00000000")},
+                  "   1000.00000       3.00000000    \r\n"
+                  "   900.000000       2.00000000    \r\n"
+                  "   1500.00000       1.00000000    \r\n"},
         ShapeCase{"DecreasingPkInterpolated", {1500.0f, 1200.0f, 1000.0f},
                   {{0.0, 'Z', {1.0f, 2.0f, 3.0f}}, {7200.0, 'Z', {3.0f, 4.0f, 5.0f}}},
-                  std::string(marker) + digits_line("1000.00000", "4.00000000") +
-                      digits_line("1200.00000", "3.00000000") + digits_line("1500.00000", "2.00000000")}),
+                  "!interpolation\r\n"
+                  "   1000.00000       4.00000000    \r\n"
+                  "   1200.00000       3.00000000    \r\n"
+                  "   1500.00000       2.00000000    \r\n"}),
     [](const testing::TestParamInfo<ShapeCase>& i) { return std::string(i.param.name); });
 
 // The last sections of a network at full capacity: a profile of sections
@@ -327,13 +328,13 @@ TEST(ProfileCapacity, ReachEndingAtTheLastSectionOfAFullNetwork) {
     }
     f.record(0.0, 'Z', y0, {.pieces = 3}).record(7200.0, 'Z', y1);
     const Outcome r = run_profile(f, "1");
-    EXPECT_EQ(r.run.status, 0);
-    EXPECT_EQ(r.run.err, "");
-    std::string want = head("1") + marker;
-    const float pks[] = {10.0f, 20.0f, 30.0f};
-    for (std::size_t k = 0; k < 3; ++k)
-        want += data_line(pks[k], interpolate(3600.0f, 0.0f, 7200.0f, lower[k], upper[k]));
-    EXPECT_EQ(r.table, want);
+    EXPECT_TRUE(is_normal_end(r.run));
+    // Halfway between the two records.
+    EXPECT_EQ(r.table, head() +
+                           "!interpolation\r\n"
+                           "   10.0000000       1.75000000    \r\n"
+                           "   20.0000000       3.25000000    \r\n"
+                           "   30.0000000       5.75000000    \r\n");
 }
 
 // A reach whose last section comes before its first: no data line, and its
@@ -347,9 +348,8 @@ TEST_P(ProfileEmptyReach, WritesNoDataLine) {
     ResultsFile f(net);
     f.record(interpolated ? 0.0 : 3600.0, 'Z', {}).record(7200.0, 'Z', {});
     const Outcome r = run_profile(f, "1");
-    EXPECT_EQ(r.run.status, 0);
-    EXPECT_EQ(r.run.err, "");
-    EXPECT_EQ(r.table, head("1") + (interpolated ? marker : ""));
+    EXPECT_TRUE(is_normal_end(r.run));
+    EXPECT_EQ(r.table, head() + (interpolated ? marker : ""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileEmptyReach, testing::Values(0, 1),
@@ -379,12 +379,10 @@ class ProfileNoData : public testing::TestWithParam<NoDataRun> {};
 TEST_P(ProfileNoData, StopsWithoutAProfile) {
     const NoDataCase& c = GetParam().c;
     const Outcome r = run_profile(results_file(profile_network(GetParam().width == 8 ? -3 : 3), c.recs), "1");
-    EXPECT_EQ(r.run.status, 1);
-    EXPECT_EQ(r.run.err, "");
+    EXPECT_TRUE(is_plain_stop(r.run, 1));
     const std::string tail = " lecture de run.bin pour une ZDX\r\nPas de donnees suffisantesZDX\r\n";
-    ASSERT_GE(r.run.out.size(), tail.size()) << r.run.out;
-    EXPECT_EQ(r.run.out.substr(r.run.out.size() - tail.size()), tail);
-    EXPECT_EQ(r.table, head("1"));
+    EXPECT_TRUE(ends_with(r.run.out, tail));
+    EXPECT_EQ(r.table, head());
 }
 
 const NoDataCase no_data_cases[] = {
@@ -415,9 +413,10 @@ struct FailureCase {
     const char* name;
     std::int32_t kbl;
     std::vector<Rec> recs;
-    std::size_t cut;  // bytes dropped from the end of the file
-    int status;
-    std::vector<std::string> err_has;  // pieces of standard error
+    std::size_t cut;                       // bytes dropped from the end of the file
+    int stop;                              // 21 or 22; 0: the failure report on the results file
+    std::vector<std::string> message_has;  // pieces of the message line before the stop line
+    std::string reason;                    // of the failure report
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -429,27 +428,20 @@ TEST_P(ProfileFailure, EndsTheRunWithoutAProfile) {
     ResultsFile f = results_file(profile_network(c.kbl), c.recs);
     f.cut(c.cut);
     const Outcome r = run_profile(f, "1");
-    EXPECT_EQ(r.run.status, c.status);
-    for (const std::string& piece : c.err_has) EXPECT_NE(r.run.err.find(piece), std::string::npos) << piece;
-    EXPECT_EQ(r.table, head("1"));
+    if (c.stop != 0) {
+        // One message line of our own, then the stop line.
+        EXPECT_TRUE(is_numeric_stop(r.run, c.stop, c.message_has));
+        EXPECT_EQ(r.run.err.rfind("Erreur", 0), 0u) << r.run.err;
+    } else {
+        EXPECT_TRUE(is_failure_report(r.run, 10, "run.bin", c.reason));
+    }
+    EXPECT_EQ(r.table, head());
     EXPECT_EQ(r.run.out.find("Pas de donnees"), std::string::npos);
     EXPECT_EQ(r.run.out.find("Fin ecriture"), std::string::npos);
-    if (c.status == 21 || c.status == 22) {
-        // One message line of our own, then the stop line.
-        const std::string stop = "STOP " + std::to_string(c.status) + "\n";
-        ASSERT_GE(r.run.err.size(), stop.size()) << r.run.err;
-        EXPECT_EQ(r.run.err.substr(r.run.err.size() - stop.size()), stop);
-        const std::string msg = r.run.err.substr(0, r.run.err.size() - stop.size());
-        EXPECT_EQ(msg.rfind("Erreur", 0), 0u) << msg;
-        EXPECT_EQ(msg.find("\r\n"), msg.size() - 2) << msg;
-    } else {
-        EXPECT_EQ(r.run.err.find("STOP"), std::string::npos);
-    }
 }
 
 const std::string past_end = "I/O past end of record on unformatted file";
 const std::string corrupted = "Unformatted file structure has been corrupted";
-const std::string unit10 = "(unit = 10, file = 'run.bin')";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileFailure,
@@ -457,32 +449,32 @@ INSTANTIATE_TEST_SUITE_P(
         // More values than a time record can hold, whatever the letter.
         FailureCase{"TooManyValuesInARecordOfOtherLetter", 3,
                     {{0.0, 'Z', {1.0f, 2.0f}}, {1234.0, 'V', {}, {}, 15002}, {7200.0, 'Z', {3.0f, 4.0f}}}, 0, 21,
-                    {"run.bin", "1234", "V"}},
+                    {"run.bin", "1234", "V"}, ""},
         FailureCase{"TooManyValuesInTheFirstRecordOfTheLetter", -3, {{3600.5, 'Z', {1.0f, 2.0f}, {}, 15002}}, 0, 21,
-                    {"run.bin", "3600.5", "Z"}},
+                    {"run.bin", "3600.5", "Z"}, ""},
         // A record used for the profile that has no value for the reach's
         // last section: never a stale value instead.
         FailureCase{"ExactHitWithoutTheLastSection", 3, {{3600.0, 'Z', {1.0f, 2.0f}, {.npts = 3}}}, 0, 22,
-                    {"run.bin", "3600", "Z"}},
+                    {"run.bin", "3600", "Z"}, ""},
         FailureCase{"LowerBracketWithoutTheLastSection", -3,
                     {{0.0, 'Z', {1.0f, 2.0f}}, {1234.0, 'Z', {3.0f, 4.0f}, {.npts = 3}}, {7200.0, 'Z', {5.0f, 6.0f}}},
-                    0, 22, {"run.bin", "1234", "Z"}},
+                    0, 22, {"run.bin", "1234", "Z"}, ""},
         FailureCase{"UpperBracketWithoutTheLastSection", 3,
                     {{0.0, 'Z', {1.0f, 2.0f}}, {4321.0, 'Z', {3.0f, 4.0f}, {.npts = 3}}}, 0, 22,
-                    {"run.bin", "4321", "Z"}},
+                    {"run.bin", "4321", "Z"}, ""},
         // A record that claims more values than it holds fails, wanted or not.
         FailureCase{"CountPastThePayloadOfOtherLetter", 3,
                     {{0.0, 'Z', {1.0f, 2.0f}}, {10.0, 'Q', {1.0f, 2.0f}, {.npts = 10}}, {7200.0, 'Z', {3.0f, 4.0f}}},
-                    0, 2, {past_end, unit10}},
-        FailureCase{"CountPastThePayloadOfTheLetter", -3, {{3600.0, 'Z', {1.0f, 2.0f}, {.npts = 10}}}, 0, 2,
-                    {past_end, unit10}},
+                    0, 0, {}, past_end},
+        FailureCase{"CountPastThePayloadOfTheLetter", -3, {{3600.0, 'Z', {1.0f, 2.0f}, {.npts = 10}}}, 0, 0,
+                    {}, past_end},
         // The file ends in the middle of the values of a record.
-        FailureCase{"FileCutInTheUpperBracket", 3, {{0.0, 'Z', {1.0f, 2.0f}}, {7200.0, 'Z', {3.0f, 4.0f}}}, 6, 2,
-                    {corrupted, unit10}},
-        FailureCase{"FileCutInTheFirstRecordOfTheLetter", -3, {{3600.0, 'Z', {1.0f, 2.0f}}}, 10, 2,
-                    {corrupted, unit10}},
-        FailureCase{"FileCutInARecordOfOtherLetter", 3, {{0.0, 'Z', {1.0f, 2.0f}}, {10.0, 'Q', {1.0f, 2.0f}}}, 10, 2,
-                    {corrupted, unit10}}),
+        FailureCase{"FileCutInTheUpperBracket", 3, {{0.0, 'Z', {1.0f, 2.0f}}, {7200.0, 'Z', {3.0f, 4.0f}}}, 6, 0,
+                    {}, corrupted},
+        FailureCase{"FileCutInTheFirstRecordOfTheLetter", -3, {{3600.0, 'Z', {1.0f, 2.0f}}}, 10, 0,
+                    {}, corrupted},
+        FailureCase{"FileCutInARecordOfOtherLetter", 3, {{0.0, 'Z', {1.0f, 2.0f}}, {10.0, 'Q', {1.0f, 2.0f}}}, 10, 0,
+                    {}, corrupted}),
     [](const testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -3,13 +3,17 @@
 // output table.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/endings_assertions.hpp"
 #include "support/fixtures.hpp"
 
 using namespace fixture;
+using namespace endings;
 
 namespace {
 
@@ -21,9 +25,9 @@ std::string end_of_header(const std::string& name) {
     return " fin de la lecture de l'entete de " + padded32(name) + "\r\n";
 }
 
-const std::string stop_no_reach = "STOP  Erreur de donn\xE9"
-                                  "es\n";
-const std::string stop_no_pk = "STOP  Erreur : Pk non trouve !!!\n";
+const std::string no_reach = " Erreur de donn\xE9"
+                             "es";
+const std::string no_pk = " Erreur : Pk non trouve !!!";
 
 // Reach 1: sections 1-3 at Pk 0, 100, 200; reach 2: sections 4-6 at Pk 900, 600, 300.
 Network two_reaches() { return chain({{0.0f, 100.0f, 200.0f}, {900.0f, 600.0f, 300.0f}}); }
@@ -37,10 +41,6 @@ ResultsFile levels(const Network& net) {
         results.record(43200.0 * k, 'Z', v);
     }
     return results;
-}
-
-bool ends_with(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 }  // namespace
@@ -78,8 +78,12 @@ TEST(RunFiles, IndexLineNamesTheResultsFile) {
             levels(two_reaches()).save(dir / name);
         }
         levels(two_reaches()).save(dir / long_name.substr(0, 32));
+        // The curve code names the variable only: no curve is asked for.
         const RunResult r = run_program(dir.path(), "run\n" + c.code + "\n");
-        EXPECT_EQ(r.status, 0) << r.err;
+        std::string code = c.code + "   ";
+        code.resize(3);
+        for (char& ch : code) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        EXPECT_TRUE(is_unknown_code_end(r, code));
         EXPECT_NE(r.out.find(end_of_header(c.expected)), std::string::npos) << r.out;
     }
 }
@@ -90,20 +94,20 @@ TEST(RunFiles, MissingInputFileStopsWithItsName) {
         std::string index;  // no index file when empty
         std::string input;
         std::string message_name;
-        int status;
+        int stop;
         std::string directory = "";  // a directory made under this name
     };
     const std::vector<Case> cases = {
-        {"no index file", "", "run\nz\n", "run.REP", 231},
-        {"results file missing", "BIN missing.bin\n", "run\nz\n", "missing.bin", 230},
-        {"no matching line", "Index\nCCT run.bin\n", "run\nz\n", "", 230},
-        {"empty index", "\n", "run\nz\n", "", 230},
-        {"marker alone", "BIN\n", "run\nz\n", "", 230},
-        {"marker and one character", "BIN:\n", "run\nz\n", "", 230},
-        {"name past column 80", "BIN" + blanks(77) + "run.bin\n", "run\nz\n", "", 230},
-        {"no final-state file", "BIN run.bin\n", "run\nzdx\n1\n0\n", "Rivo_fin.ini", 231},
-        {"index is a directory", "", "run\nz\n", "run.REP", 231, "run.REP"},
-        {"results file is a directory", "BIN sub\n", "run\nz\n", "sub", 230, "sub"},
+        {"no index file", "", "run\nz\n", "run.REP", 999},
+        {"results file missing", "BIN missing.bin\n", "run\nz\n", "missing.bin", 998},
+        {"no matching line", "Index\nCCT run.bin\n", "run\nz\n", "", 998},
+        {"empty index", "\n", "run\nz\n", "", 998},
+        {"marker alone", "BIN\n", "run\nz\n", "", 998},
+        {"marker and one character", "BIN:\n", "run\nz\n", "", 998},
+        {"name past column 80", "BIN" + blanks(77) + "run.bin\n", "run\nz\n", "", 998},
+        {"no final-state file", "BIN run.bin\n", "run\nzdx\n1\n0\n", "Rivo_fin.ini", 999},
+        {"index is a directory", "", "run\nz\n", "run.REP", 999, "run.REP"},
+        {"results file is a directory", "BIN sub\n", "run\nz\n", "sub", 998, "sub"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,9 +116,9 @@ TEST(RunFiles, MissingInputFileStopsWithItsName) {
         if (!c.directory.empty()) std::filesystem::create_directory(dir / c.directory);
         levels(two_reaches()).save(dir / "run.bin");
         const RunResult r = run_program(dir.path(), c.input);
-        EXPECT_EQ(r.status, c.status);
-        const std::string code = c.status == 231 ? "999" : "998";
-        EXPECT_EQ(r.err, " Erreur d'ouverture du fichier " + padded32(c.message_name) + "\r\nSTOP " + code + "\n");
+        EXPECT_TRUE(is_numeric_stop(r, c.stop));
+        EXPECT_EQ(r.err, " Erreur d'ouverture du fichier " + padded32(c.message_name) + "\r\nSTOP " +
+                             std::to_string(c.stop) + "\n");
         // The header is reported only when the results file was found.
         EXPECT_EQ(r.out.find("fin de la lecture") != std::string::npos, c.message_name == "Rivo_fin.ini");
         EXPECT_EQ(r.out.find("Fin ecriture"), std::string::npos);
@@ -128,22 +132,23 @@ TEST(RunFiles, ProfileDateIsBoundedByTheLastSimulatedDate) {
         std::string what;
         std::string final_state;
         std::string date;
-        std::string hours;  // date shown in header line 1
+        std::string hours;  // date shown in header line 1 (f11.4)
     };
     const std::string marker = "$ date en minutes : ";
     const std::vector<Case> cases = {
-        {"later date bounded", "Etat\n" + marker + "     1440.\n", "36", "24.0000"},
-        {"earlier date kept", "Etat\n" + marker + "     1440.\n", "10", "10.0000"},
-        {"not-a-number date bounded", "Etat\n" + marker + "     1440.\n", "NaN", "24.0000"},
-        {"no lower bound", "Etat\n" + marker + "     1440.\n", "-1", "-1.0000"},
-        {"not-a-number last date", "Etat\n" + marker + "       NaN\n", "10", "10.0000"},
-        {"first line never examined", marker + "      720.\n" + marker + "     1440.\n", "36", "24.0000"},
-        {"first marker line wins", "Etat\n" + marker + "      720.\n" + marker + "     1440.\n", "36", "12.0000"},
-        {"no blank after the dollar", "Etat\n$date en minutes :       720.\n" + marker + "     1440.\n", "36", "24.0000"},
-        {"leading blank", "Etat\n " + marker + "      720.\n" + marker + "     1440.\n", "36", "24.0000"},
-        {"columns past 30 ignored", "Etat\n" + marker + "      720.9999\n", "36", "12.0000"},
-        {"blank field reads 0", "Etat\n" + marker + "\n", "10", "0.0000"},
-        {"lines ending in CR LF", "Etat\r\n" + marker + "     1440.\r\n", "36", "24.0000"},
+        {"later date bounded", "Etat\n" + marker + "     1440.\n", "36", "    24.0000"},
+        {"earlier date kept", "Etat\n" + marker + "     1440.\n", "10", "    10.0000"},
+        {"not-a-number date bounded", "Etat\n" + marker + "     1440.\n", "NaN", "    24.0000"},
+        {"no lower bound", "Etat\n" + marker + "     1440.\n", "-1", "    -1.0000"},
+        {"not-a-number last date", "Etat\n" + marker + "       NaN\n", "10", "    10.0000"},
+        {"first line never examined", marker + "      720.\n" + marker + "     1440.\n", "36", "    24.0000"},
+        {"first marker line wins", "Etat\n" + marker + "      720.\n" + marker + "     1440.\n", "36", "    12.0000"},
+        {"no blank after the dollar", "Etat\n$date en minutes :       720.\n" + marker + "     1440.\n", "36",
+         "    24.0000"},
+        {"leading blank", "Etat\n " + marker + "      720.\n" + marker + "     1440.\n", "36", "    24.0000"},
+        {"columns past 30 ignored", "Etat\n" + marker + "      720.9999\n", "36", "    12.0000"},
+        {"blank field reads 0", "Etat\n" + marker + "\n", "10", "     0.0000"},
+        {"lines ending in CR LF", "Etat\r\n" + marker + "     1440.\r\n", "36", "    24.0000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,7 +158,7 @@ TEST(RunFiles, ProfileDateIsBoundedByTheLastSimulatedDate) {
         const RunResult r = run_program(dir.path(), "run\nzdx\n1\n" + c.date + "\n");
         EXPECT_EQ(r.status, 0) << r.err;
         const std::string table = read_file(dir / "run.res");
-        const std::string line1 = "* numero du bief :   1   date (heures): " + blanks(11 - c.hours.size()) + c.hours + "\r\n";
+        const std::string line1 = "* numero du bief :   1   date (heures): " + c.hours + "\r\n";
         EXPECT_EQ(table.substr(0, line1.size()), line1) << table;
     }
 }
@@ -163,20 +168,18 @@ TEST(RunFiles, FinalStateWithoutItsDateEndsTheRun) {
     struct Case {
         std::string what;
         std::string final_state;
-        std::string location;  // end of the location line
+        int unit;  // 12, the final-state file; 0: none
         std::string reason;
     };
-    const std::string unit12 = " (unit = 12, file = 'Rivo_fin.ini')\n";
     const std::vector<Case> cases = {
-        {"empty file", "", unit12, "End of file"},
-        {"one line", "Etat\n", unit12, "End of file"},
-        {"marker only on the first line", marker + "     1440.\n", unit12, "End of file"},
-        {"no marker line", "Etat\n$date en minutes :      1440.\n $ date en minutes :      1440.\n", unit12,
-         "End of file"},
+        {"empty file", "", 12, "End of file"},
+        {"one line", "Etat\n", 12, "End of file"},
+        {"marker only on the first line", marker + "     1440.\n", 12, "End of file"},
+        {"no marker line", "Etat\n$date en minutes :      1440.\n $ date en minutes :      1440.\n", 12, "End of file"},
         // The date field is read from memory: the location line names no unit.
-        {"date field not a number", "Etat\n" + marker + "   abc    \n", ".cpp\n", "Bad value during floating point read"},
+        {"date field not a number", "Etat\n" + marker + "   abc    \n", 0, "Bad value during floating point read"},
         // A comma does not end a field held in memory.
-        {"comma in the date field", "Etat\n" + marker + "    1440,5\n", ".cpp\n", "Bad value during floating point read"},
+        {"comma in the date field", "Etat\n" + marker + "    1440,5\n", 0, "Bad value during floating point read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -184,15 +187,12 @@ TEST(RunFiles, FinalStateWithoutItsDateEndsTheRun) {
         write_run(dir, levels(two_reaches()));
         write_text(dir / "Rivo_fin.ini", c.final_state);
         const RunResult r = run_program(dir.path(), "run\nzdx\n1\n10\n");
-        EXPECT_EQ(r.status, 2);
-        const std::string first_line = r.err.substr(0, r.err.find('\n') + 1);
-        EXPECT_EQ(first_line.rfind("At line ", 0), 0u) << r.err;
-        EXPECT_TRUE(ends_with(first_line, c.location)) << r.err;
-        if (c.location != unit12) {
-            EXPECT_EQ(first_line.find("(unit"), std::string::npos) << r.err;
+        if (c.unit != 0) {
+            EXPECT_TRUE(is_failure_report(r, c.unit, "Rivo_fin.ini", c.reason));
+        } else {
+            EXPECT_TRUE(is_failure_report(r, 0, std::nullopt, c.reason));
+            EXPECT_TRUE(ends_with(parse_failure_report(r.err).source, ".cpp")) << r.err;
         }
-        EXPECT_NE(r.err.find("\nRuntime error: " + c.reason + "\n\nError termination. Backtrace:\n"), std::string::npos)
-            << r.err;
         // The output table is already created but holds no line.
         ASSERT_TRUE(std::filesystem::exists(dir / "run.res"));
         EXPECT_EQ(read_file(dir / "run.res"), "");
@@ -215,10 +215,8 @@ TEST(RunFiles, ReachOutsideTheNetworkIsRefusedBeforeTheTableIsCreated) {
             write_final_state(dir, 1440.0);
             const std::string rest = code == "zdt" ? "100\n0 24\n" : "24\n";
             const RunResult r = run_program(dir.path(), "run\n" + code + "\n" + c.reach + "\n" + rest);
-            EXPECT_EQ(r.status, 1);
-            EXPECT_TRUE(ends_with(r.out, end_of_header("run.bin") + " Erreur : le bief " + c.shown + " n'existe pas\r\n"))
-                << r.out;
-            EXPECT_EQ(r.err, stop_no_reach);
+            EXPECT_TRUE(is_text_stop(r, no_reach));
+            EXPECT_TRUE(ends_with(r.out, end_of_header("run.bin") + " Erreur : le bief " + c.shown + " n'existe pas\r\n"));
             EXPECT_FALSE(std::filesystem::exists(dir / "run.res"));
         }
     }
@@ -231,8 +229,7 @@ TEST(RunFiles, LastReachIsAccepted) {
         write_run(dir, levels(two_reaches()));
         write_final_state(dir, 1440.0);
         const RunResult r = run_program(dir.path(), input);
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(is_normal_end(r));
     }
 }
 
@@ -240,33 +237,41 @@ TEST(RunFiles, TimeSeriesTakesTheSectionNearestToThePk) {
     struct Case {
         std::string what;
         std::string reach, pk;
-        std::string head;  // the first three lines of the table
-        int section;       // the section chosen: its value is its number at 0 h
+        std::string head;   // the first three lines of the table
+        std::string lines;  // the data lines: the chosen section's value is its number at 0 h, plus 10 at 12 h
     };
     const std::string title = "*  Date      Cotes   \r\n";
     const std::vector<Case> cases = {
-        {"halfway: lower-numbered", "1", "50", "* numero du bief:   1 Pk :     50.00\r\n" + title + "* Pk =      0.000\r\n", 1},
-        {"nearest inside", "1", "149.5", "* numero du bief:   1 Pk :    149.50\r\n" + title + "* Pk =    100.000\r\n", 2},
-        {"halfway on a falling reach", "2", "750", "* numero du bief:   2 Pk :    750.00\r\n" + title + "* Pk =    900.000\r\n", 4},
-        {"falling reach", "2", "451", "* numero du bief:   2 Pk :    451.00\r\n" + title + "* Pk =    600.000\r\n", 5},
-        {"below the reach", "1", "-1000", "* numero du bief:   1 Pk :  -1000.00\r\n" + title + "* Pk =      0.000\r\n", 1},
-        {"above the reach", "1", "1e5", "* numero du bief:   1 Pk : 100000.00\r\n" + title + "* Pk =    200.000\r\n", 3},
-        {"past the far end of a falling reach", "2", "0", "* numero du bief:   2 Pk :      0.00\r\n" + title + "* Pk =    300.000\r\n", 6},
+        {"halfway: lower-numbered", "1", "50", "* numero du bief:   1 Pk :     50.00\r\n" + title + "* Pk =      0.000\r\n",
+         "   0.0000000000000000        1.0000000000000000     \r\n"
+         "   12.000000000000000        11.000000000000000     \r\n"},
+        {"nearest inside", "1", "149.5", "* numero du bief:   1 Pk :    149.50\r\n" + title + "* Pk =    100.000\r\n",
+         "   0.0000000000000000        2.0000000000000000     \r\n"
+         "   12.000000000000000        12.000000000000000     \r\n"},
+        {"halfway on a falling reach", "2", "750", "* numero du bief:   2 Pk :    750.00\r\n" + title + "* Pk =    900.000\r\n",
+         "   0.0000000000000000        4.0000000000000000     \r\n"
+         "   12.000000000000000        14.000000000000000     \r\n"},
+        {"falling reach", "2", "451", "* numero du bief:   2 Pk :    451.00\r\n" + title + "* Pk =    600.000\r\n",
+         "   0.0000000000000000        5.0000000000000000     \r\n"
+         "   12.000000000000000        15.000000000000000     \r\n"},
+        {"below the reach", "1", "-1000", "* numero du bief:   1 Pk :  -1000.00\r\n" + title + "* Pk =      0.000\r\n",
+         "   0.0000000000000000        1.0000000000000000     \r\n"
+         "   12.000000000000000        11.000000000000000     \r\n"},
+        {"above the reach", "1", "1e5", "* numero du bief:   1 Pk : 100000.00\r\n" + title + "* Pk =    200.000\r\n",
+         "   0.0000000000000000        3.0000000000000000     \r\n"
+         "   12.000000000000000        13.000000000000000     \r\n"},
+        {"past the far end of a falling reach", "2", "0", "* numero du bief:   2 Pk :      0.00\r\n" + title + "* Pk =    300.000\r\n",
+         "   0.0000000000000000        6.0000000000000000     \r\n"
+         "   12.000000000000000        16.000000000000000     \r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         write_run(dir, levels(two_reaches()));
         const RunResult r = run_program(dir.path(), "run\nzdt\n" + c.reach + "\n" + c.pk + "\n0 0\n");
-        EXPECT_EQ(r.status, 0) << r.err;
-        const std::string table = read_file(dir / "run.res");
-        EXPECT_EQ(table.substr(0, c.head.size()), c.head) << table;
+        EXPECT_TRUE(is_normal_end(r));
         // Window 0 to 0 h: the point at 0 h, and the record of 12 h that ends the reading.
-        const std::string s = std::to_string(c.section), later = std::to_string(c.section + 10);
-        EXPECT_EQ(table.substr(c.head.size()),
-                  "   0.0000000000000000        " + s + ".0000000000000000     \r\n" +
-                      "   12.000000000000000        " + later + ".000000000000000     \r\n")
-            << table;
+        EXPECT_EQ(read_file(dir / "run.res"), c.head + c.lines);
     }
 }
 
@@ -321,9 +326,9 @@ TEST(RunFiles, TimeSeriesWithoutANearSectionStops) {
         TempDir dir;
         write_run(dir, levels(net));
         const RunResult r = run_program(dir.path(), "run\nzdt\n" + c.reach + "\n" + c.pk + "\n0 24\n");
-        EXPECT_EQ(r.status, 1);
-        EXPECT_TRUE(ends_with(r.out, end_of_header("run.bin"))) << r.out;
-        EXPECT_TRUE(ends_with(r.err, stop_no_pk)) << r.err;
+        // Comparing with a Pk that is not a number may raise the invalid flag.
+        EXPECT_TRUE(is_text_stop(r, no_pk, any_note));
+        EXPECT_TRUE(ends_with(r.out, end_of_header("run.bin")));
         ASSERT_TRUE(std::filesystem::exists(dir / "run.res"));
         EXPECT_EQ(read_file(dir / "run.res"), "");
     }
@@ -336,7 +341,7 @@ TEST(RunFiles, ProfileOfAReachWithoutSectionsHasNoDataLine) {
     write_run(dir, levels(net));
     write_final_state(dir, 1440.0);
     const RunResult r = run_program(dir.path(), "run\nzdx\n2\n12\n");
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(is_normal_end(r));
     EXPECT_EQ(read_file(dir / "run.res"),
               "* numero du bief :   2   date (heures):     12.0000\r\n"
               "*   Pk         Cotes   \r\n");
@@ -389,11 +394,8 @@ TEST(RunFiles, TableThatCannotBeCreatedIsReportedOnUnit11) {
         write_run(dir, levels(two_reaches()));
         std::filesystem::create_directory(dir / "run.res");
         const RunResult r = run_program(dir.path(), input);
-        EXPECT_EQ(r.status, 2);
-        const std::string first_line = r.err.substr(0, r.err.find('\n') + 1);
-        EXPECT_TRUE(ends_with(first_line, " (unit = 11)\n")) << r.err;
-        EXPECT_NE(r.err.find("\nRuntime error: Cannot open file 'run.res': Is a directory\n"), std::string::npos) << r.err;
-        EXPECT_TRUE(ends_with(r.out, end_of_header("run.bin"))) << r.out;
+        EXPECT_TRUE(is_failure_report(r, 11, std::nullopt, "Cannot open file 'run.res': Is a directory"));
+        EXPECT_TRUE(ends_with(r.out, end_of_header("run.bin")));
     }
 }
 
@@ -405,10 +407,12 @@ TEST(RunFiles, ResultsFileIsNeverTakenAsTheOutputTable) {
         const ResultsFile results = levels(two_reaches());
         write_run(dir, results, "run", "run.res");
         const RunResult r = run_program(dir.path(), input);
+        // The reason ends with the host system's text.
         EXPECT_EQ(r.status, 2);
-        const std::string first_line = r.err.substr(0, r.err.find('\n') + 1);
-        EXPECT_TRUE(ends_with(first_line, " (unit = 11)\n")) << r.err;
-        EXPECT_NE(r.err.find("\nRuntime error: Cannot open file 'run.res': "), std::string::npos) << r.err;
+        const FailureReport report = parse_failure_report(r.err);
+        EXPECT_TRUE(report.valid) << r.err;
+        EXPECT_EQ(report.location, " (unit = 11)");
+        EXPECT_EQ(report.reason.rfind("Cannot open file 'run.res': ", 0), 0u) << r.err;
         const std::string kept = read_file(dir / "run.res");
         EXPECT_TRUE(kept == std::string(results.bytes().begin(), results.bytes().end()));
     }
@@ -434,11 +438,7 @@ TEST(RunFiles, WriteFailureOnTheTableIsReported) {
         write_final_state(dir, 1440.0);
         std::filesystem::create_symlink("/dev/full", dir / "run.res");
         const RunResult r = run_program(dir.path(), c.input);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err.rfind("At line ", 0), 0u) << r.err;
-        EXPECT_NE(r.err.find(" (unit = 11, file = 'run.res')\nRuntime error: No space left on device\n\nError termination."),
-                  std::string::npos)
-            << r.err;
+        EXPECT_TRUE(is_failure_report(r, 11, "run.res", "No space left on device"));
         EXPECT_EQ(r.out.find("Fin ecriture"), std::string::npos) << r.out;
     }
 }
@@ -449,6 +449,5 @@ TEST(RunFiles, NoWriteNoWriteFailure) {
     write_run(dir, levels(two_reaches()));
     std::filesystem::create_symlink("/dev/full", dir / "run.res");
     const RunResult r = run_program(dir.path(), "run\nz\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(is_unknown_code_end(r, "Z  "));
 }

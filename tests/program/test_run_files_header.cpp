@@ -8,23 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "support/endings_assertions.hpp"
 #include "support/fixtures.hpp"
 
 using namespace fixture;
+using namespace endings;
 
 namespace {
 
 std::string blanks(std::size_t n) { return std::string(n, ' '); }
-
-// One list-directed line of integers.
-std::string ints(const std::vector<long long>& v) {
-    std::string s;
-    for (long long x : v) {
-        const std::string d = std::to_string(x);
-        s += " " + blanks(11 - d.size()) + d;
-    }
-    return s + "\r\n";
-}
 
 std::string end_of_header(const std::string& name) {
     return " fin de la lecture de l'entete de " + name + blanks(32 - name.size()) + "\r\n";
@@ -72,15 +64,6 @@ std::function<Bytes(const Bytes&)> in_pieces(std::vector<std::size_t> cuts) {
     };
 }
 
-void expect_results_failure(const RunResult& r, const std::string& reason) {
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err.rfind("At line ", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find(" (unit = 10, file = 'run.bin')\nRuntime error: " + reason + "\n\nError termination. Backtrace:\n"),
-              std::string::npos)
-        << r.err;
-    EXPECT_EQ(r.out.find("fin de la lecture"), std::string::npos);
-}
-
 }  // namespace
 
 TEST(RunFilesHeader, WorkedExampleReportsItsBlocks) {
@@ -91,8 +74,7 @@ TEST(RunFilesHeader, WorkedExampleReportsItsBlocks) {
         ASSERT_EQ(header(net).size(), 220u);
         write_run(dir, ResultsFile(net), "run", "run.BIN");
         const RunResult r = run_program(dir.path(), "run\nz\n");
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(is_unknown_code_end(r, "Z  "));
         // The block size is reported without its sign.
         EXPECT_EQ(r.out, dialogue_out +
                              " " + blanks(10) + "2 " + blanks(10) + "5 " + blanks(10) + "3\r\n" +
@@ -110,18 +92,33 @@ TEST(RunFilesHeader, BlocksFollowTheNumberOfSections) {
         std::string report;
     };
     const std::vector<Case> cases = {
-        {{}, 3, ints({0, 0, 3})},                                     // no section: no block record
-        {{{0, 1, 2}}, 3, ints({1, 3, 3}) + ints({1, 3})},             // one full block
-        {{{0, 1, 2, 3}}, 3, ints({1, 4, 3}) + ints({1, 3}) + ints({4, 4})},  // last block of one section
-        {{{0, 1, 2, 3}}, -1, ints({1, 4, 1}) + ints({1, 1}) + ints({2, 2}) + ints({3, 3}) + ints({4, 4})},
-        {{{0, 1}, {2}}, 100, ints({2, 3, 100}) + ints({1, 3})},
+        // No section: no block record.
+        {{}, 3, "           0           0           3\r\n"},
+        // One full block.
+        {{{0, 1, 2}}, 3,
+         "           1           3           3\r\n"
+         "           1           3\r\n"},
+        // A last block of one section.
+        {{{0, 1, 2, 3}}, 3,
+         "           1           4           3\r\n"
+         "           1           3\r\n"
+         "           4           4\r\n"},
+        {{{0, 1, 2, 3}}, -1,
+         "           1           4           1\r\n"
+         "           1           1\r\n"
+         "           2           2\r\n"
+         "           3           3\r\n"
+         "           4           4\r\n"},
+        {{{0, 1}, {2}}, 100,
+         "           2           3         100\r\n"
+         "           1           3\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);
         TempDir dir;
         write_run(dir, ResultsFile(chain(c.reaches, c.kbl)));
         const RunResult r = run_program(dir.path(), "run\nz\n");
-        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(is_unknown_code_end(r, "Z  "));
         EXPECT_EQ(r.out, dialogue_out + c.report + end_of_header("run.bin") + " Fin ecriture de run.res" + blanks(25) +
                              "\r\n");
     }
@@ -133,7 +130,7 @@ TEST(RunFilesHeader, ResultsNameOfThirtyTwoCharactersIsEchoedWhole) {
     ASSERT_EQ(name.size(), 32u);
     write_run(dir, ResultsFile(usual_network()), "run", name);
     const RunResult r = run_program(dir.path(), "run\nz\n");
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(is_unknown_code_end(r, "Z  "));
     EXPECT_NE(r.out.find(" fin de la lecture de l'entete de " + name + "\r\n"), std::string::npos) << r.out;
 }
 
@@ -205,7 +202,7 @@ TEST(RunFilesHeader, ReachNumberGoesThroughTheReachOrder) {
         write_run(dir, results);
         write_final_state(dir, 1440.0);
         const RunResult r = run_program(dir.path(), c.input);
-        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(is_normal_end(r));
         EXPECT_EQ(read_file(dir / "run.res"), c.table);
     }
 }
@@ -218,7 +215,8 @@ TEST(RunFilesHeader, HeaderThatEndsEarlyIsAnEndOfFileOnUnit10) {
         TempDir dir;
         write_run(dir, ResultsFile().raw(b));
         const RunResult r = run_program(dir.path(), "run\nzdt\n1\n0\n0 1\n");
-        expect_results_failure(r, "End of file");
+        EXPECT_TRUE(is_failure_report(r, 10, "run.bin", "End of file"));
+        EXPECT_EQ(r.out.find("fin de la lecture"), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(dir / "run.res"));
     }
 }
@@ -251,7 +249,9 @@ TEST(RunFilesHeader, DamagedHeaderGivesItsReason) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         write_run(dir, ResultsFile().raw(c.bytes));
-        expect_results_failure(run_program(dir.path(), "run\nz\n"), c.reason);
+        const RunResult r = run_program(dir.path(), "run\nz\n");
+        EXPECT_TRUE(is_failure_report(r, 10, "run.bin", c.reason));
+        EXPECT_EQ(r.out.find("fin de la lecture"), std::string::npos);
     }
 }
 
@@ -284,13 +284,8 @@ TEST(RunFilesHeader, HeadersTheTablesCannotHoldAreRefused) {
         TempDir dir;
         write_run(dir, ResultsFile().raw(c.bytes));
         const RunResult r = run_program(dir.path(), "run\nzdt\n1\n0\n0 1\n");
-        EXPECT_EQ(r.status, 20);
-        const std::string stop = "\r\nSTOP 20\n";
-        ASSERT_GT(r.err.size(), stop.size()) << r.err;
-        EXPECT_EQ(r.err.substr(r.err.size() - stop.size()), stop) << r.err;
         // One line naming the results file before the stop line.
-        EXPECT_NE(r.err.find("run.bin"), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find("\r\n"), r.err.size() - stop.size()) << r.err;
+        EXPECT_TRUE(is_numeric_stop(r, 20, {"run.bin"}));
         EXPECT_EQ(r.out.find("fin de la lecture"), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(dir / "run.res"));
     }
@@ -308,7 +303,7 @@ TEST(RunFilesHeader, HeadersAtTheCapacitiesAreRead) {
         results.record(0.0, 'Z', values);
         write_run(dir, results);
         const RunResult r = run_program(dir.path(), "run\nzdt\n150\n0\n0 1\n");
-        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(is_normal_end(r));
         EXPECT_NE(read_file(dir / "run.res").find("* Pk =   1500.000\r\n"), std::string::npos) << read_file(dir / "run.res");
     }
     // 15001 sections in one reach; a Pk nearest to the last one.
@@ -322,8 +317,8 @@ TEST(RunFilesHeader, HeadersAtTheCapacitiesAreRead) {
         results.record(0.0, 'Z', values);
         write_run(dir, results);
         const RunResult r = run_program(dir.path(), "run\nzdt\n1\n20000\n0 1\n");
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(r.out.find(ints({15001, 15001})), std::string::npos);
+        EXPECT_TRUE(is_normal_end(r));
+        EXPECT_NE(r.out.find("       15001       15001\r\n"), std::string::npos);
         const std::string table = read_file(dir / "run.res");
         EXPECT_NE(table.find("* Pk =  15000.000\r\n"), std::string::npos) << table;
         EXPECT_NE(table.find("9.0000000000000000"), std::string::npos) << table;
@@ -336,5 +331,5 @@ TEST(RunFilesHeader, ReachWithLastSectionBeforeFirstIsAccepted) {
     TempDir dir;
     write_run(dir, ResultsFile(net));
     const RunResult r = run_program(dir.path(), "run\nz\n");
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(is_unknown_code_end(r, "Z  "));
 }

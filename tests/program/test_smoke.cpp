@@ -1,6 +1,7 @@
 // The complete output table of a discharge hydrograph, from dialogue to file.
 #include <gtest/gtest.h>
 
+#include "support/endings_assertions.hpp"
 #include "support/fixtures.hpp"
 
 using namespace fixture;
@@ -12,8 +13,7 @@ TEST(Program, DischargeHydrographWritesTheWholeTable) {
     write_run(dir, results);
 
     const RunResult r = run_program(dir.path(), "run\nqdt\n2\n1250\n0 1\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(endings::is_normal_end(r));
     EXPECT_EQ(read_file(dir / "run.res"),
               "* numero du bief:   2 Pk :   1250.00\r\n"
               "*  Date      Debits   \r\n"

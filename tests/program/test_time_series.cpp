@@ -3,17 +3,16 @@
 // the records that end the run.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
 #include <cctype>
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "support/endings_assertions.hpp"
 #include "support/fixtures.hpp"
 
 using namespace fixture;
+using namespace endings;
 
 namespace {
 
@@ -66,39 +65,6 @@ std::string head(char letter) {
     return h;
 }
 
-std::string right(const std::string& s, std::size_t w) { return s.size() >= w ? s : std::string(w - s.size(), ' ') + s; }
-
-// One list-directed double item: 17 significant digits in 25 columns.
-std::string ld_double(double v) {
-    char buf[64];
-    if (v == 0.0) {
-        std::snprintf(buf, sizeof buf, "%20.16f", v);
-        return std::string(buf) + "     ";
-    }
-    std::snprintf(buf, sizeof buf, "%.16e", std::fabs(v));
-    const int e = std::atoi(std::strchr(buf, 'e') + 1);  // exponent of the rounded value
-    if (e >= -1 && e <= 16) {
-        const int k = e >= 0 ? e + 1 : 0;
-        std::snprintf(buf, sizeof buf, "%20.*f", 17 - k, v);
-        return std::string(buf) + "     ";
-    }
-    std::snprintf(buf, sizeof buf, "%.16e", v);
-    std::string m(buf, std::strchr(buf, 'e'));
-    char ex[16];
-    std::snprintf(ex, sizeof ex, "E%c%03d", e < 0 ? '-' : '+', std::abs(e));
-    return right(m + ex, 25);
-}
-
-std::string ld_line(double hours, double value) { return " " + ld_double(hours) + " " + ld_double(value) + "\r\n"; }
-
-std::string f10_3(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%10.3f", v);
-    return std::string(buf).size() > 10 ? std::string(10, '*') : std::string(buf);
-}
-
-std::string volume_line(const std::string& digits) { return "* Volume hydrogramme : " + right(digits, 15) + "\r\n"; }
-
 // ---------------------------------------------------------------------------
 // Tables written out in full.
 
@@ -118,8 +84,7 @@ class TimeSeriesTable : public testing::TestWithParam<TableCase> {};
 TEST_P(TimeSeriesTable, WritesExactly) {
     const TableCase& c = GetParam();
     const Outcome r = run_series(results_file(c.kbl, c.recs), c.code, c.window);
-    EXPECT_EQ(r.run.status, 0);
-    EXPECT_EQ(r.run.err, "");
+    EXPECT_TRUE(is_normal_end(r.run));
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c.code[0])));
     EXPECT_EQ(r.table, head(letter) + c.tail);
 }
@@ -214,26 +179,20 @@ TEST(TimeSeriesConsole, ClosingLineFollowsTheProgressLine) {
         " lecture de run.bin pour une QDT\r\n"
         " Fin de lecture pour QDT\r\n"
         " Fin ecriture de run.res                         \r\n";
-    ASSERT_GE(r.run.out.size(), tail.size());
-    EXPECT_EQ(r.run.out.substr(r.run.out.size() - tail.size()), tail);
+    EXPECT_TRUE(ends_with(r.run.out, tail));
 }
 
 // ---------------------------------------------------------------------------
 // The window of dates, run with both date widths.
 
-struct Point {
-    double t;  // seconds, as stored in the file
-    float v;
-};
-
 struct WindowCase {
     const char* name;
-    int only;  // 0: both date widths; 4 or 8: that width only
     const char* code;
     const char* window;  // hours
     std::vector<Rec> recs;
-    std::vector<Point> points;  // expected, in order
-    const char* volume;         // f15.0 text for Q
+    const char* volume;  // the volume line for Q
+    const char* lines4;  // the data lines with 4-byte dates; nullptr: not run with them
+    const char* lines8;  // the same with 8-byte dates
 };
 
 struct WindowRun {
@@ -249,85 +208,112 @@ TEST_P(TimeSeriesWindow, KeepsThePointsOfTheWindow) {
     const WindowCase& c = GetParam().c;
     const bool long_t = GetParam().width == 8;
     const Outcome r = run_series(results_file(long_t ? -3 : 3, c.recs), c.code, c.window);
-    EXPECT_EQ(r.run.status, 0);
-    EXPECT_EQ(r.run.err, "");
+    EXPECT_TRUE(is_normal_end(r.run));
 
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c.code[0])));
     std::string want = head(letter) + "* Pk =   1249.500\r\n";
-    if (letter == 'Q') want += volume_line(c.volume) + "*  Date      Debits   \r\n";
-    for (const Point& p : c.points) {
-        if (long_t) {
-            want += f10_3(p.t / 3600.0) + f10_3(p.v) + "\r\n";
-        } else {
-            want += ld_line(static_cast<double>(static_cast<float>(p.t)) / 3600.0, p.v);
-        }
-    }
+    if (letter == 'Q') want += std::string(c.volume) + "*  Date      Debits   \r\n";
+    want += long_t ? c.lines8 : c.lines4;
     EXPECT_EQ(r.table, want);
 }
+
+const char* const no_volume = "* Volume hydrogramme :              0.\r\n";
 
 const WindowCase window_cases[] = {
     // Dates equal to tmin and tmax are inside; reading goes on after a record
     // dated tmax and ends with the first record past it, kept as it is a Q.
-    {"BoundsKeptAndFirstRecordPastTmaxKept", 0, "qdt", "1 2",
+    {"BoundsKeptAndFirstRecordPastTmaxKept", "qdt", "1 2",
      {{3600.0, 'Q', 11.0f}, {7200.0, 'Q', 12.0f}, {7200.0, 'Z', 99.0f}, {7200.0, 'Q', 13.0f}, {10800.0, 'Q', 14.0f},
       poison()},
-     {{3600.0, 11.0f}, {7200.0, 12.0f}, {7200.0, 13.0f}, {10800.0, 14.0f}},
-     "90000."},
-    {"QBeforeZGivesFourPoints", 0, "qdt", "0 2",
+     "* Volume hydrogramme :          90000.\r\n",
+     "   1.0000000000000000        11.000000000000000     \r\n"
+     "   2.0000000000000000        12.000000000000000     \r\n"
+     "   2.0000000000000000        13.000000000000000     \r\n"
+     "   3.0000000000000000        14.000000000000000     \r\n",
+     "     1.000    11.000\r\n"
+     "     2.000    12.000\r\n"
+     "     2.000    13.000\r\n"
+     "     3.000    14.000\r\n"},
+    {"QBeforeZGivesFourPoints", "qdt", "0 2",
      {{0.0, 'Q', 10.0f}, {0.0, 'Z', 99.0f}, {3600.0, 'Q', 20.0f}, {3600.0, 'Z', 99.0f}, {7200.0, 'Q', 30.0f},
       {7200.0, 'Z', 99.0f}, {10800.0, 'Q', 40.0f}, poison()},
-     {{0.0, 10.0f}, {3600.0, 20.0f}, {7200.0, 30.0f}, {10800.0, 40.0f}},
-     "270000."},
-    {"ZBeforeQGivesThreePoints", 0, "qdt", "0 2",
+     "* Volume hydrogramme :         270000.\r\n",
+     "   0.0000000000000000        10.000000000000000     \r\n"
+     "   1.0000000000000000        20.000000000000000     \r\n"
+     "   2.0000000000000000        30.000000000000000     \r\n"
+     "   3.0000000000000000        40.000000000000000     \r\n",
+     "     0.000    10.000\r\n"
+     "     1.000    20.000\r\n"
+     "     2.000    30.000\r\n"
+     "     3.000    40.000\r\n"},
+    {"ZBeforeQGivesThreePoints", "qdt", "0 2",
      {{0.0, 'Z', 99.0f}, {0.0, 'Q', 10.0f}, {3600.0, 'Z', 99.0f}, {3600.0, 'Q', 20.0f}, {7200.0, 'Z', 99.0f},
       {7200.0, 'Q', 30.0f}, {10800.0, 'Z', 99.0f}, poison()},
-     {{0.0, 10.0f}, {3600.0, 20.0f}, {7200.0, 30.0f}},
-     "144000."},
-    {"FirstRecordAlreadyPastTmaxIsKept", 0, "qdt", "0 1", {{7200.0, 'Q', 5.0f}, poison()}, {{7200.0, 5.0f}}, "0."},
-    {"FirstRecordPastTmaxOfOtherLetterEndsReading", 0, "qdt", "0 1", {{7200.0, 'Z', 5.0f}, poison()}, {}, "0."},
-    {"TminAfterEveryDate", 0, "qdt", "5 6",
-     {{0.0, 'Q', 10.0f}, {3600.0, 'Q', 20.0f}, {10800.0, 'Q', 30.0f}}, {}, "0."},
-    {"NoTimeRecord", 0, "qdt", "0 1", {}, {}, "0."},
+     "* Volume hydrogramme :         144000.\r\n",
+     "   0.0000000000000000        10.000000000000000     \r\n"
+     "   1.0000000000000000        20.000000000000000     \r\n"
+     "   2.0000000000000000        30.000000000000000     \r\n",
+     "     0.000    10.000\r\n"
+     "     1.000    20.000\r\n"
+     "     2.000    30.000\r\n"},
+    {"FirstRecordAlreadyPastTmaxIsKept", "qdt", "0 1", {{7200.0, 'Q', 5.0f}, poison()}, no_volume,
+     "   2.0000000000000000        5.0000000000000000     \r\n",
+     "     2.000     5.000\r\n"},
+    {"FirstRecordPastTmaxOfOtherLetterEndsReading", "qdt", "0 1", {{7200.0, 'Z', 5.0f}, poison()}, no_volume, "", ""},
+    {"TminAfterEveryDate", "qdt", "5 6", {{0.0, 'Q', 10.0f}, {3600.0, 'Q', 20.0f}, {10800.0, 'Q', 30.0f}}, no_volume,
+     "", ""},
+    {"NoTimeRecord", "qdt", "0 1", {}, no_volume, "", ""},
     // Reading starts from the date -1e30 s: with tmax below it no record is read.
-    {"TmaxBeforeTheStartDateReadsNothing", 0, "qdt", "-1e27 -1e27", {poison()}, {}, "0."},
-    {"OtherLettersAndSecondBeforeTminSkipped", 0, "qdt", "1 2",
+    {"TmaxBeforeTheStartDateReadsNothing", "qdt", "-1e27 -1e27", {poison()}, no_volume, "", ""},
+    {"OtherLettersAndSecondBeforeTminSkipped", "qdt", "1 2",
      {{3599.0, 'Q', 1.0f}, {3600.0, 'Z', 99.0f}, {5000.0, 'V', 98.0f}, {3600.0, 'Q', 2.0f}, {6000.0, 'Z', 97.0f},
       {7200.0, 'Q', 3.0f}},
-     {{3600.0, 2.0f}, {7200.0, 3.0f}},
-     "9000."},
-    {"OtherLetterRequested", 0, "zdt", "1 2",
+     "* Volume hydrogramme :           9000.\r\n",
+     "   1.0000000000000000        2.0000000000000000     \r\n"
+     "   2.0000000000000000        3.0000000000000000     \r\n",
+     "     1.000     2.000\r\n"
+     "     2.000     3.000\r\n"},
+    {"OtherLetterRequested", "zdt", "1 2",
      {{3600.0, 'Q', 1.0f}, {3600.0, 'Z', 2.0f}, {7200.0, 'Q', 3.0f}, {7200.0, 'Z', 4.0f}},
-     {{3600.0, 2.0f}, {7200.0, 4.0f}},
-     nullptr},
+     nullptr,
+     "   1.0000000000000000        2.0000000000000000     \r\n"
+     "   2.0000000000000000        4.0000000000000000     \r\n",
+     "     1.000     2.000\r\n"
+     "     2.000     4.000\r\n"},
     // Records not needed may be short; a record of 15001 values is read;
     // pieces and extra bytes change nothing.
-    {"RecordsNotNeededMayBeShortOrLong", 0, "qdt", "1 2",
+    {"RecordsNotNeededMayBeShortOrLong", "qdt", "1 2",
      {{3600.0, 'V', 0.0f, {.npts = 2}},
       {3000.0, 'Q', 0.0f, {.npts = 2}},
       {3000.0, 'Z', 0.0f, {.npts = 0}, 0},
       {3600.0, 'Q', 7.0f, {}, 15001},
       {5400.0, 'Z', 0.0f, {.pieces = 3, .extra = 2}},
       {7200.0, 'Q', 8.0f, {.pieces = 4, .extra = 5}}},
-     {{3600.0, 7.0f}, {7200.0, 8.0f}},
-     "27000."},
+     "* Volume hydrogramme :          27000.\r\n",
+     "   1.0000000000000000        7.0000000000000000     \r\n"
+     "   2.0000000000000000        8.0000000000000000     \r\n",
+     "     1.000     7.000\r\n"
+     "     2.000     8.000\r\n"},
     // Dates are compared in the precision of the file: 3599.9999 and
     // 7200.0001 s are 3600 and 7200 s as single reals.
-    {"WindowTestsOnSingleDates", 4, "qdt", "1 2",
+    {"WindowTestsOnSingleDates", "qdt", "1 2",
      {{3599.9999, 'Q', 1.0f}, {7200.0001, 'Q', 2.0f}, {10800.0, 'Q', 3.0f}, poison()},
-     {{3599.9999, 1.0f}, {7200.0001, 2.0f}, {10800.0, 3.0f}},
-     "14400."},
-    {"WindowTestsOnDoubleDates", 8, "qdt", "1 2",
+     "* Volume hydrogramme :          14400.\r\n",
+     "   1.0000000000000000        1.0000000000000000     \r\n"
+     "   2.0000000000000000        2.0000000000000000     \r\n"
+     "   3.0000000000000000        3.0000000000000000     \r\n",
+     nullptr},
+    {"WindowTestsOnDoubleDates", "qdt", "1 2",
      {{3599.9999, 'Q', 1.0f}, {7200.0001, 'Q', 2.0f}, poison()},
-     {{7200.0001, 2.0f}},
-     "0."},
+     no_volume, nullptr,
+     "     2.000     2.000\r\n"},
 };
 
 std::vector<WindowRun> window_runs() {
     std::vector<WindowRun> runs;
     for (const WindowCase& c : window_cases) {
-        for (int width : {4, 8}) {
-            if (c.only == 0 || c.only == width) runs.push_back({c, width});
-        }
+        if (c.lines4 != nullptr) runs.push_back({c, 4});
+        if (c.lines8 != nullptr) runs.push_back({c, 8});
     }
     return runs;
 }
@@ -341,26 +327,60 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeSeriesWindow, testing::ValuesIn(window_runs(
 // Growth of the point lists: 1000 points fit, the 1001st and the 2001st make
 // room for 1000 more; every point is written, in reading order.
 
-class TimeSeriesGrowth : public testing::TestWithParam<int> {};
+struct GrowthCase {
+    int n;
+    const char* volume;  // trapezoids of (k + 0.25, k + 1.25) over one hour each
+    std::vector<std::pair<std::size_t, std::string>> lines_at;  // data lines by index from 0
+};
+
+void PrintTo(const GrowthCase& c, std::ostream* os) { *os << c.n << " points"; }
+
+class TimeSeriesGrowth : public testing::TestWithParam<GrowthCase> {};
 
 TEST_P(TimeSeriesGrowth, WritesEveryPointInOrder) {
-    const int n = GetParam();
+    const GrowthCase& c = GetParam();
     std::vector<Rec> recs;
-    for (int k = 0; k < n; ++k) recs.push_back({3600.0 * k, 'Q', static_cast<float>(k) + 0.25f});
+    for (int k = 0; k < c.n; ++k) recs.push_back({3600.0 * k, 'Q', static_cast<float>(k) + 0.25f});
     const Outcome r = run_series(results_file(3, recs), "qdt", "0 3000");
-    ASSERT_EQ(r.run.status, 0);
-    EXPECT_EQ(r.run.err, "");
+    ASSERT_TRUE(is_normal_end(r.run));
 
-    // Trapezoids of (k + 0.25, k + 1.25) over one hour each.
-    const long long m = n - 1;
-    const long long vol = 3600LL * (m * (m - 1) / 2) + 2700LL * m;
-    std::string want = head('Q') + "* Pk =   1249.500\r\n" + volume_line(std::to_string(vol) + ".") +
-                       "*  Date      Debits   \r\n";
-    for (int k = 0; k < n; ++k) want += ld_line(k, static_cast<double>(k) + 0.25);
-    EXPECT_EQ(r.table, want);
+    const std::string want_head = head('Q') + "* Pk =   1249.500\r\n" + c.volume + "*  Date      Debits   \r\n";
+    ASSERT_EQ(r.table.substr(0, want_head.size()), want_head);
+    std::vector<std::string> lines;
+    for (std::size_t at = want_head.size(); at < r.table.size();) {
+        const std::size_t end = r.table.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << "last line without its end";
+        lines.push_back(r.table.substr(at, end - at));
+        at = end + 2;
+    }
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.n));
+    EXPECT_EQ(lines[0], "   0.0000000000000000       0.25000000000000000     ");
+    for (const auto& [k, line] : c.lines_at) EXPECT_EQ(lines[k], line) << "point " << k + 1;
+    // Every point, in reading order: read back, line k holds k hours and k + 0.25.
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        double hours = -1.0, value = -1.0;
+        ASSERT_EQ(std::sscanf(lines[k].c_str(), "%lf %lf", &hours, &value), 2) << lines[k];
+        EXPECT_EQ(hours, static_cast<double>(k)) << lines[k];
+        EXPECT_EQ(value, static_cast<double>(k) + 0.25) << lines[k];
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, TimeSeriesGrowth, testing::Values(1000, 1001, 2001));
+INSTANTIATE_TEST_SUITE_P(
+    Points, TimeSeriesGrowth,
+    testing::Values(GrowthCase{1000,
+                               "* Volume hydrogramme :     1797300900.\r\n",
+                               {{998, "   998.00000000000000        998.25000000000000     "},
+                                {999, "   999.00000000000000        999.25000000000000     "}}},
+                    GrowthCase{1001,
+                               "* Volume hydrogramme :     1800900000.\r\n",
+                               {{999, "   999.00000000000000        999.25000000000000     "},
+                                {1000, "   1000.0000000000000        1000.2500000000000     "}}},
+                    GrowthCase{2001,
+                               "* Volume hydrogramme :     7201800000.\r\n",
+                               {{999, "   999.00000000000000        999.25000000000000     "},
+                                {1000, "   1000.0000000000000        1000.2500000000000     "},
+                                {2000, "   2000.0000000000000        2000.2500000000000     "}}}),
+    [](const testing::TestParamInfo<GrowthCase>& i) { return std::to_string(i.param.n); });
 
 // The last section of a network at full capacity: value 15001 of each record.
 TEST(TimeSeriesCapacity, LastSectionOfAFullNetwork) {
@@ -374,8 +394,7 @@ TEST(TimeSeriesCapacity, LastSectionOfAFullNetwork) {
     TempDir dir;
     write_run(dir, f);
     const RunResult r = run_program(dir.path(), "run\nqdt\n2\n30\n0 1\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(is_normal_end(r));
     EXPECT_EQ(read_file(dir / "run.res"),
               "* numero du bief:   2 Pk :     30.00\r\n"
               "*  Date      Debits   \r\n"
@@ -395,10 +414,10 @@ struct FailureCase {
     std::int32_t kbl;
     const char* window;
     std::vector<Rec> recs;
-    std::size_t cut;  // bytes dropped from the end of the file
-    int status;
-    std::vector<std::string> err_has;  // pieces of standard error
-    const char* err_ends;              // end of standard error
+    std::size_t cut;                       // bytes dropped from the end of the file
+    int stop;                              // 21 or 22; 0: the failure report on the results file
+    std::vector<std::string> message_has;  // pieces of the message line before the stop line
+    std::string reason;                    // of the failure report
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -410,25 +429,20 @@ TEST_P(TimeSeriesFailure, EndsTheRunWithoutWritingTheSeries) {
     ResultsFile f = results_file(c.kbl, c.recs);
     f.cut(c.cut);
     const Outcome r = run_series(f, "qdt", c.window);
-    EXPECT_EQ(r.run.status, c.status);
-    for (const std::string& piece : c.err_has) EXPECT_NE(r.run.err.find(piece), std::string::npos) << piece;
-    const std::string ends = c.err_ends;
-    ASSERT_GE(r.run.err.size(), ends.size()) << r.run.err;
-    EXPECT_EQ(r.run.err.substr(r.run.err.size() - ends.size()), ends);
+    if (c.stop != 0) {
+        // One message line of our own before the stop line.
+        EXPECT_TRUE(is_numeric_stop(r.run, c.stop, c.message_has));
+        EXPECT_EQ(r.run.err.rfind("Erreur", 0), 0u) << r.run.err;
+    } else {
+        EXPECT_TRUE(is_failure_report(r.run, 10, "run.bin", c.reason));
+    }
     EXPECT_EQ(r.table, head('Q'));
     EXPECT_EQ(r.run.out.find("Fin de lecture"), std::string::npos);
     EXPECT_EQ(r.run.out.find("Fin ecriture"), std::string::npos);
-    if (c.status == 21 || c.status == 22) {
-        // One message line of our own before the stop line.
-        const std::string msg = r.run.err.substr(0, r.run.err.size() - ends.size());
-        EXPECT_EQ(msg.find("\r\n"), msg.size() - 2) << msg;
-        EXPECT_EQ(msg.rfind("Erreur", 0), 0u) << msg;
-    }
 }
 
 const std::string past_end = "I/O past end of record on unformatted file";
 const std::string corrupted = "Unformatted file structure has been corrupted";
-const std::string unit10 = "(unit = 10, file = 'run.bin')";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TimeSeriesFailure,
@@ -436,40 +450,40 @@ INSTANTIATE_TEST_SUITE_P(
         // More values than a time record can hold, whatever the letter or the date.
         FailureCase{"TooManyValuesInAKeptRecord", 3, "0 2",
                     {{0.0, 'Q', 1.0f}, {4321.0, 'Q', 2.0f, {}, 15002}}, 0, 21,
-                    {"run.bin", "4321", "Q"}, "STOP 21\n"},
+                    {"run.bin", "4321", "Q"}, ""},
         FailureCase{"TooManyValuesInARecordOfOtherLetter", -3, "0 2",
                     {{0.0, 'Q', 1.0f}, {4321.5, 'V', 2.0f, {}, 15002}}, 0, 21,
-                    {"run.bin", "4321.5", "V"}, "STOP 21\n"},
+                    {"run.bin", "4321.5", "V"}, ""},
         FailureCase{"TooManyValuesBeforeTmin", 3, "2 3",
                     {{0.0, 'Q', 1.0f}, {1234.0, 'Q', 2.0f, {}, 15002}}, 0, 21,
-                    {"run.bin", "1234", "Q"}, "STOP 21\n"},
+                    {"run.bin", "1234", "Q"}, ""},
         // A kept point whose record has no value for the chosen section: the
         // value of an earlier, longer record is never written instead.
         FailureCase{"KeptRecordWithoutTheSection", 3, "0 2",
                     {{0.0, 'Q', 1.0f}, {4321.0, 'Q', 2.0f, {.npts = 2}}}, 0, 22,
-                    {"run.bin", "4321", "Q"}, "STOP 22\n"},
+                    {"run.bin", "4321", "Q"}, ""},
         FailureCase{"KeptRecordPastTmaxWithoutTheSection", -3, "0 1",
                     {{0.0, 'Q', 1.0f}, {9876.0, 'Q', 2.0f, {.npts = 2}}}, 0, 22,
-                    {"run.bin", "9876", "Q"}, "STOP 22\n"},
+                    {"run.bin", "9876", "Q"}, ""},
         // A record that claims more values than it holds fails even when it is
         // not wanted.
         FailureCase{"CountPastThePayloadOfAKeptRecord", 3, "0 2",
-                    {{0.0, 'Q', 1.0f, {.npts = 10}}}, 0, 2, {past_end, unit10}, ""},
+                    {{0.0, 'Q', 1.0f, {.npts = 10}}}, 0, 0, {}, past_end},
         FailureCase{"CountPastThePayloadOfOtherLetter", -3, "0 2",
-                    {{0.0, 'Q', 1.0f}, {0.0, 'V', 1.0f, {.npts = 10}}, {3600.0, 'Q', 2.0f}}, 0, 2,
-                    {past_end, unit10}, ""},
+                    {{0.0, 'Q', 1.0f}, {0.0, 'V', 1.0f, {.npts = 10}}, {3600.0, 'Q', 2.0f}}, 0, 0,
+                    {}, past_end},
         FailureCase{"CountPastThePayloadBeforeTmin", 3, "1 2",
-                    {{0.0, 'Q', 1.0f, {.npts = 10}}, {3600.0, 'Q', 2.0f}}, 0, 2, {past_end, unit10}, ""},
+                    {{0.0, 'Q', 1.0f, {.npts = 10}}, {3600.0, 'Q', 2.0f}}, 0, 0, {}, past_end},
         // The file ends in the middle of the values of its last record: in the
         // value read, in values stepped over, in a record of another letter.
         FailureCase{"FileCutInTheChosenValue", 3, "0 2",
-                    {{0.0, 'Q', 1.0f}, {3600.0, 'Q', 2.0f}}, 10, 2, {corrupted, unit10}, ""},
+                    {{0.0, 'Q', 1.0f}, {3600.0, 'Q', 2.0f}}, 10, 0, {}, corrupted},
         FailureCase{"FileCutInValuesSteppedOver", -3, "0 2",
-                    {{0.0, 'Q', 1.0f}, {3600.0, 'Q', 2.0f}}, 6, 2, {corrupted, unit10}, ""},
+                    {{0.0, 'Q', 1.0f}, {3600.0, 'Q', 2.0f}}, 6, 0, {}, corrupted},
         FailureCase{"FileCutInValuesBeforeTheChosenOne", 3, "0 2",
-                    {{0.0, 'Q', 1.0f}, {3600.0, 'Q', 2.0f}}, 14, 2, {corrupted, unit10}, ""},
+                    {{0.0, 'Q', 1.0f}, {3600.0, 'Q', 2.0f}}, 14, 0, {}, corrupted},
         FailureCase{"FileCutInARecordOfOtherLetter", 3, "0 2",
-                    {{0.0, 'Q', 1.0f}, {3600.0, 'V', 2.0f}}, 10, 2, {corrupted, unit10}, ""}),
+                    {{0.0, 'Q', 1.0f}, {3600.0, 'V', 2.0f}}, 10, 0, {}, corrupted}),
     [](const testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -20,66 +20,29 @@
 #include <string>
 #include <vector>
 
+#include "kit/plain_reader.hpp"
 #include "platform/platform.hpp"
 #include "support/fixtures.hpp"
 #include "textio/endings.hpp"
 
 namespace {
 
-using fixture::Bytes;
-using fixture::Payload;
+using kit::Bytes;
+using kit::cut;
+using kit::frame;
+using kit::frame_split_at;
+using kit::Payload;
+using kit::piece;
 using results::RecordReader;
 
 constexpr int unit = 10;
 const std::string no_failure = "(no failure)";
 
-void add32(Bytes& b, std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
-}
-
 void add(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
-
-// One piece with explicit markers.
-Bytes piece(std::int32_t lead, const Bytes& payload, std::int32_t trail) {
-    Bytes b;
-    add32(b, lead);
-    add(b, payload);
-    add32(b, trail);
-    return b;
-}
-
-// A record in one piece.
-Bytes record(const Bytes& payload) {
-    const auto n = static_cast<std::int32_t>(payload.size());
-    return piece(n, payload, n);
-}
-
-// A record cut into pieces at the given payload offsets (strictly increasing,
-// inside the payload, so that no piece but the last can be empty).
-Bytes pieces(const Bytes& payload, const std::vector<std::size_t>& cuts) {
-    Bytes b;
-    std::size_t start = 0;
-    for (std::size_t c : cuts) {
-        const auto n = static_cast<std::int32_t>(c - start);
-        add(b, piece(-n, Bytes(payload.begin() + static_cast<std::ptrdiff_t>(start),
-                               payload.begin() + static_cast<std::ptrdiff_t>(c)),
-                     -n));
-        start = c;
-    }
-    const auto n = static_cast<std::int32_t>(payload.size() - start);
-    add(b, piece(n, Bytes(payload.begin() + static_cast<std::ptrdiff_t>(start), payload.end()), n));
-    return b;
-}
 
 Bytes cat(std::initializer_list<Bytes> parts) {
     Bytes b;
     for (const Bytes& p : parts) add(b, p);
-    return b;
-}
-
-Bytes cut_last(Bytes b, std::size_t n) {
-    b.erase(b.end() - static_cast<std::ptrdiff_t>(n), b.end());
     return b;
 }
 
@@ -150,7 +113,7 @@ std::string failure_of(const std::function<void()>& f, const std::string& file) 
 
 TEST(RecordReaderFields, TypedFieldsInOrderThenEndOfFile) {
     const Bytes rec1 = Payload().i32(-123456789).f32(2.5f).f64(-1.0e300).byte('Q').f32s({1.0f, -0.0f, 3.25f}).bytes();
-    const Bytes file = cat({record(rec1), record({}), record(Payload().i32(7).bytes())});
+    const Bytes file = cat({frame(rec1), frame({}), frame(Payload().i32(7).bytes())});
     Opened r(file);
 
     ASSERT_TRUE(r->next_record());
@@ -180,7 +143,7 @@ TEST(RecordReaderFields, TypedFieldsInOrderThenEndOfFile) {
 TEST(RecordReaderFields, EmptyFileIsEndOfFileAndRequireRecordFails) {
     Opened r(Bytes{});
     EXPECT_FALSE(r->next_record());
-    EXPECT_EQ(failure_of([&] { r->require_record(); }, r.path()), "End of file");
+    EXPECT_EQ(failure_of([&] { r->require_record(); }, r.path()), kit::reason_eof);
 }
 
 TEST(RecordReaderFields, UnreadPayloadIsSteppedOverWithOrWithoutEndRecord) {
@@ -189,7 +152,7 @@ TEST(RecordReaderFields, UnreadPayloadIsSteppedOverWithOrWithoutEndRecord) {
     const Bytes file = cat({piece(12, Payload().i32(1).i32(2).i32(3).bytes(), 99),
                             piece(4, Payload().i32(4).bytes(), -5),
                             piece(8, Payload().i32(5).i32(6).bytes(), INT32_MIN),
-                            piece(0, {}, 12345), record(Payload().i32(7).bytes())});
+                            piece(0, {}, 12345), frame(Payload().i32(7).bytes())});
     Opened r(file);
     ASSERT_TRUE(r->next_record());
     EXPECT_EQ(r->int32(), 1);
@@ -209,7 +172,7 @@ TEST(RecordReaderFields, LittleEndianDecoding) {
                0x00, 0x00, 0xc0, 0x3f,  // real4 1.5
                0, 0, 0, 0, 0, 0, 0xf8, 0xbf,  // real8 -1.5
                0xff, 0xff, 0xff, 0xff};      // int32 -1
-    Opened r(record(p));
+    Opened r(frame(p));
     ASSERT_TRUE(r->next_record());
     EXPECT_EQ(r->int32(), 0x12345678);
     EXPECT_EQ(r->real4(), 1.5f);
@@ -222,7 +185,7 @@ TEST(RecordReaderFields, BytesWrittenAfterOpeningAreInTheFile) {
     // field that is in the file when it is asked for is there, whether it is
     // copied or skipped.
     const Bytes payload = Payload().i32(11).f32s({1.0f, 2.0f, 3.0f}).i32(12).bytes();
-    const Bytes whole = cat({record(payload), record(Payload().i32(13).bytes())});
+    const Bytes whole = cat({frame(payload), frame(Payload().i32(13).bytes())});
     for (bool copy : {true, false}) {
         SCOPED_TRACE(copy ? "copying" : "skipping");
         Opened r(Bytes(whole.begin(), whole.begin() + 12));  // marker and 8 bytes of payload
@@ -288,7 +251,7 @@ TEST(RecordReaderPieces, EveryOneAndTwoCutsReadLikeOnePiece) {
     for (std::size_t a = 1; a < mixed.size(); ++a) splits.back().push_back(a);  // one byte per piece
 
     Bytes file;
-    for (const auto& s : splits) add(file, pieces(mixed, s));
+    for (const auto& s : splits) add(file, frame_split_at(mixed, s));
     for (bool with_skip : {false, true}) {
         SCOPED_TRACE(with_skip ? "skipping the run" : "copying the run");
         Opened r(file);
@@ -305,8 +268,8 @@ TEST(RecordReaderPieces, EveryOneAndTwoCutsReadLikeOnePiece) {
 TEST(RecordReaderPieces, EndRecordStepsOverTheRemainingPieces) {
     // Records in four pieces, left after 0, 1, 5, 20 and all bytes.
     const std::vector<std::size_t> cuts = {3, 11, 20};
-    const Bytes file = cat({pieces(mixed, cuts), pieces(mixed, cuts), pieces(mixed, cuts), pieces(mixed, cuts),
-                            pieces(mixed, cuts), record(Payload().i32(99).bytes())});
+    const Bytes split = frame_split_at(mixed, cuts);
+    const Bytes file = cat({split, split, split, split, split, frame(Payload().i32(99).bytes())});
     Opened r(file);
     for (std::int64_t used : {0, 1, 5, 20, 33}) {
         SCOPED_TRACE(used);
@@ -341,8 +304,8 @@ TEST(RecordReaderPieces, LongRunsAcrossManyPieces) {
     const Bytes payload = Payload().f32s(values).bytes();
     std::vector<std::size_t> cuts;
     for (std::size_t c = 1; c < payload.size(); c += 1 + (c * 7919) % 70001) cuts.push_back(c);
-    const Bytes framed = pieces(payload, cuts);
-    Opened r(cat({framed, framed, framed, record(Payload().i32(5).bytes())}));
+    const Bytes framed = frame_split_at(payload, cuts);
+    Opened r(cat({framed, framed, framed, frame(Payload().i32(5).bytes())}));
 
     ASSERT_TRUE(r->next_record());
     std::vector<float> got(values.size());
@@ -387,7 +350,7 @@ TEST(RecordReaderWindow, MixedSizesReadAtEveryAlignment) {
     Bytes file;
     std::size_t offset = 0;
     for (std::size_t s : sizes) {
-        add(file, record(counting(s, offset)));
+        add(file, frame(counting(s, offset)));
         offset += s;
     }
 
@@ -477,40 +440,40 @@ TEST(RecordReaderDamage, FieldsOfDamagedRecords) {
             r.real4_run(v.data(), n);
         };
     };
-    const Bytes two_pieces = pieces(twelve, {6});
+    const Bytes two_pieces = frame_split_at(twelve, {6});
     const std::vector<DamageCase> cases = {
         // Fields beyond the record: the record is short, the file is whole.
-        {"int beyond one piece", record(twelve), ints(4), results::reason_past_end},
-        {"real8 half beyond", record(twelve), [](RecordReader& r) { r.int32(); r.int32(); r.real8(); },
+        {"int beyond one piece", frame(twelve), ints(4), results::reason_past_end},
+        {"real8 half beyond", frame(twelve), [](RecordReader& r) { r.int32(); r.int32(); r.real8(); },
          results::reason_past_end},
-        {"skip beyond", record(twelve), skip(13), results::reason_past_end},
-        {"run beyond", record(twelve), run(4), results::reason_past_end},
+        {"skip beyond", frame(twelve), skip(13), results::reason_past_end},
+        {"run beyond", frame(twelve), run(4), results::reason_past_end},
         {"skip beyond two pieces", two_pieces, skip(13), results::reason_past_end},
         {"run beyond two pieces", two_pieces, run(4), results::reason_past_end},
         {"skip to the end exactly", two_pieces, skip(12), no_failure},
-        {"empty record", record({}), ints(1), results::reason_past_end},
-        {"empty record, skip", record({}), skip(1), results::reason_past_end},
-        {"empty record, empty run", record({}), [](RecordReader& r) { r.real4_run(nullptr, 0); r.skip(0); },
+        {"empty record", frame({}), ints(1), results::reason_past_end},
+        {"empty record, skip", frame({}), skip(1), results::reason_past_end},
+        {"empty record, empty run", frame({}), [](RecordReader& r) { r.real4_run(nullptr, 0); r.skip(0); },
          no_failure},
 
         // The file ends inside the payload a field needs.
-        {"cut in payload, int", cut_last(record(twelve), 6), ints(3), results::reason_structure},
-        {"cut in payload, skip", cut_last(record(twelve), 6), skip(11), results::reason_structure},
-        {"cut in payload, run", cut_last(record(twelve), 6), run(3), results::reason_structure},
-        {"cut in payload, fields before the cut", cut_last(record(twelve), 6), ints(2), no_failure},
-        {"cut in payload, skip up to the cut", cut_last(record(twelve), 6), skip(10), no_failure},
-        {"cut in second piece", cut_last(two_pieces, 6), ints(3), results::reason_structure},
-        {"cut in second piece, skip", cut_last(two_pieces, 6), skip(12), results::reason_structure},
+        {"cut in payload, int", cut(frame(twelve), 6), ints(3), results::reason_structure},
+        {"cut in payload, skip", cut(frame(twelve), 6), skip(11), results::reason_structure},
+        {"cut in payload, run", cut(frame(twelve), 6), run(3), results::reason_structure},
+        {"cut in payload, fields before the cut", cut(frame(twelve), 6), ints(2), no_failure},
+        {"cut in payload, skip up to the cut", cut(frame(twelve), 6), skip(10), no_failure},
+        {"cut in second piece", cut(two_pieces, 6), ints(3), results::reason_structure},
+        {"cut in second piece, skip", cut(two_pieces, 6), skip(12), results::reason_structure},
         // ... after a piece that is not the last, with no next marker at all,
-        {"cut after a piece", cut_last(two_pieces, 14), ints(2), results::reason_structure},
-        {"cut after a piece, skip", cut_last(two_pieces, 14), skip(7), results::reason_structure},
+        {"cut after a piece", cut(two_pieces, 14), ints(2), results::reason_structure},
+        {"cut after a piece, skip", cut(two_pieces, 14), skip(7), results::reason_structure},
         // ... inside the trailing marker of that piece,
-        {"cut in a trailing marker", cut_last(two_pieces, 16), ints(2), results::reason_structure},
-        {"cut in a trailing marker, skip", cut_last(two_pieces, 16), skip(7), results::reason_structure},
+        {"cut in a trailing marker", cut(two_pieces, 16), ints(2), results::reason_structure},
+        {"cut in a trailing marker, skip", cut(two_pieces, 16), skip(7), results::reason_structure},
         // ... or inside the next piece's leading marker.
-        {"cut in a leading marker (3 bytes)", cut_last(two_pieces, 11), ints(2), results::reason_corrupt},
-        {"cut in a leading marker (1 byte)", cut_last(two_pieces, 13), skip(7), results::reason_corrupt},
-        {"cut in a leading marker, run", cut_last(two_pieces, 12), run(2), results::reason_corrupt},
+        {"cut in a leading marker (3 bytes)", cut(two_pieces, 11), ints(2), results::reason_corrupt},
+        {"cut in a leading marker (1 byte)", cut(two_pieces, 13), skip(7), results::reason_corrupt},
+        {"cut in a leading marker, run", cut(two_pieces, 12), run(2), results::reason_corrupt},
 
         // Leading markers that claim more than the file holds: the bytes that
         // are there can be read, the others fail, and nothing overflows.
@@ -538,29 +501,29 @@ TEST(RecordReaderDamage, FieldsOfDamagedRecords) {
 
 TEST(RecordReaderDamage, SteppingOverACutRecordMeetsEndOfFileNext) {
     const Bytes twelve = counting(12);
-    const Bytes before = record(Payload().i32(1).bytes());
+    const Bytes before = frame(Payload().i32(1).bytes());
     struct StepCase {
         const char* name;
         Bytes last;          // the damaged last record
         std::string reason;  // outcome of ending that record
     };
     const std::vector<StepCase> cases = {
-        {"payload cut", cut_last(record(twelve), 9), no_failure},
-        {"trailing marker cut by 1", cut_last(record(twelve), 1), no_failure},
-        {"trailing marker cut by 3", cut_last(record(twelve), 3), no_failure},
-        {"trailing marker missing", cut_last(record(twelve), 4), no_failure},
-        {"later piece's payload cut", cut_last(pieces(twelve, {4, 8}), 6), no_failure},
-        {"later piece's trailing marker cut", cut_last(pieces(twelve, {4, 8}), 2), no_failure},
-        {"last piece missing", cut_last(pieces(twelve, {4, 8}), 12), no_failure},
-        {"first piece's trailing marker cut", cut_last(pieces(twelve, {4, 8}), 26), no_failure},
+        {"payload cut", cut(frame(twelve), 9), no_failure},
+        {"trailing marker cut by 1", cut(frame(twelve), 1), no_failure},
+        {"trailing marker cut by 3", cut(frame(twelve), 3), no_failure},
+        {"trailing marker missing", cut(frame(twelve), 4), no_failure},
+        {"later piece's payload cut", cut(frame_split_at(twelve, {4, 8}), 6), no_failure},
+        {"later piece's trailing marker cut", cut(frame_split_at(twelve, {4, 8}), 2), no_failure},
+        {"last piece missing", cut(frame_split_at(twelve, {4, 8}), 12), no_failure},
+        {"first piece's trailing marker cut", cut(frame_split_at(twelve, {4, 8}), 26), no_failure},
         {"INT32_MIN piece", piece(INT32_MIN, twelve, 0), no_failure},
         {"INT32_MAX piece", piece(INT32_MAX, twelve, 0), no_failure},
         {"INT32_MIN later piece", cat({piece(-4, counting(4), -4), piece(INT32_MIN, twelve, 0)}), no_failure},
         // A later piece's leading marker is read, not stepped over: 1 to 3
         // bytes of it are a marker cut short.
-        {"second leading marker cut to 1 byte", cut_last(pieces(twelve, {4, 8}), 23), results::reason_corrupt},
-        {"second leading marker cut to 3 bytes", cut_last(pieces(twelve, {4, 8}), 21), results::reason_corrupt},
-        {"third leading marker cut to 2 bytes", cut_last(pieces(twelve, {4, 8}), 10), results::reason_corrupt},
+        {"second leading marker cut to 1 byte", cut(frame_split_at(twelve, {4, 8}), 23), results::reason_corrupt},
+        {"second leading marker cut to 3 bytes", cut(frame_split_at(twelve, {4, 8}), 21), results::reason_corrupt},
+        {"third leading marker cut to 2 bytes", cut(frame_split_at(twelve, {4, 8}), 10), results::reason_corrupt},
     };
     for (const StepCase& c : cases) {
         for (std::int64_t used : {0, 2, 4}) {
@@ -581,7 +544,7 @@ TEST(RecordReaderDamage, SteppingOverACutRecordMeetsEndOfFileNext) {
 TEST(RecordReaderDamage, OneToThreeBytesAfterTheLastRecord) {
     for (std::size_t extra : {1, 2, 3}) {
         SCOPED_TRACE(extra);
-        Bytes file = record(Payload().i32(8).bytes());
+        Bytes file = frame(Payload().i32(8).bytes());
         add(file, Bytes(extra, 0));
         Opened r(file);
         ASSERT_TRUE(r->next_record());
@@ -598,20 +561,16 @@ TEST(RecordReaderDamage, OneToThreeBytesAfterTheLastRecord) {
 // ---------------------------------------------------------------------------
 // The reader against a plain reading of the bytes, over generated files
 
-// Reads the bytes of a file held in memory, step by step as the record layout
-// describes, with no window and no shortcut.
+// The kit's plain reading of the same bytes, whole record by whole record,
+// behind the record reader's calls: its failures end the reading the same way.
 class PlainReader {
 public:
-    PlainReader(const Bytes& file, std::string name) : f_(file), name_(std::move(name)) {}
+    PlainReader(const Bytes& file, std::string name) : r_(file), name_(std::move(name)) {}
 
     bool next_record() {
-        if (in_) end_record();
-        const std::int64_t left = size() - pos_;
-        if (left <= 0) return false;
-        if (left < 4) fail(results::reason_corrupt);
-        start_piece();
-        in_ = true;
-        return true;
+        bool eof = false;
+        check(r_.start(eof));
+        return !eof;
     }
     std::int32_t int32() { return static_cast<std::int32_t>(take_le(4)); }
     float real4() { return std::bit_cast<float>(static_cast<std::uint32_t>(take_le(4))); }
@@ -620,60 +579,23 @@ public:
     void real4_run(float* dst, std::int64_t n) {
         for (std::int64_t i = 0; i < n; ++i) dst[i] = real4();
     }
-    void skip(std::int64_t n) {
-        for (std::int64_t i = 0; i < n; ++i) letter();
-    }
-    void end_record() {
-        if (!in_) return;
-        in_ = false;
-        pos_ += left_ + 4;
-        while (!last_) {
-            const std::int64_t left = size() - pos_;
-            if (left <= 0) break;
-            if (left < 4) fail(results::reason_corrupt);
-            start_piece();
-            pos_ += left_ + 4;
-        }
-        last_ = true;
-    }
+    void skip(std::int64_t n) { check(r_.take(nullptr, n)); }
+    void end_record() { check(r_.end()); }
 
 private:
-    std::int64_t size() const { return static_cast<std::int64_t>(f_.size()); }
-    [[noreturn]] void fail(const char* reason) { textio::io_failure(reason, unit, name_); }
-    void start_piece() {
-        const auto m = static_cast<std::int32_t>(le32_at(f_, static_cast<std::size_t>(pos_)));
-        pos_ += 4;
-        last_ = m >= 0;
-        left_ = m >= 0 ? m : -static_cast<std::int64_t>(m);
+    void check(const char* reason) {
+        if (reason != nullptr) textio::io_failure(reason, unit, name_);
     }
     std::uint64_t take_le(int n) {
+        std::uint8_t b[8] = {};
+        check(r_.take(b, n));
         std::uint64_t u = 0;
-        for (int i = 0; i < n; ++i) {
-            while (left_ == 0) {
-                if (last_) {
-                    end_record();
-                    fail(results::reason_past_end);
-                }
-                pos_ += 4;
-                const std::int64_t left = size() - pos_;
-                if (left <= 0) fail(results::reason_structure);
-                if (left < 4) fail(results::reason_corrupt);
-                start_piece();
-            }
-            if (pos_ >= size()) fail(results::reason_structure);
-            u |= static_cast<std::uint64_t>(f_[static_cast<std::size_t>(pos_)]) << (8 * i);
-            ++pos_;
-            --left_;
-        }
+        for (int i = n - 1; i >= 0; --i) u = u << 8 | b[i];
         return u;
     }
 
-    const Bytes& f_;
+    kit::PlainReader r_;
     std::string name_;
-    std::int64_t pos_ = 0;
-    std::int64_t left_ = 0;
-    bool last_ = true;
-    bool in_ = false;
 };
 
 enum class OpKind { int32, real4, real8, letter, run, skip, end };
@@ -870,8 +792,7 @@ private:
                 static const std::int32_t values[] = {INT32_MIN, INT32_MAX, INT32_MIN + 1, -1, 0, 1, 3, 1 << 20};
                 std::int32_t v = values[below(std::size(values))];
                 if (chance(30)) v = static_cast<std::int32_t>(rng_());
-                Bytes m;
-                add32(m, v);
+                const Bytes m = Payload().i32(v).bytes();
                 std::copy(m.begin(), m.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
                 break;
             }
@@ -945,7 +866,7 @@ TEST(RecordReaderViews, FieldsAndHeadsAcrossViewBorders) {
     // are laid so that their leading markers straddle the following borders.
     constexpr std::size_t mib2 = std::size_t{1} << 21;
     const std::size_t long_payload = 5 * mib2 + 100;
-    Bytes file = record(counting(long_payload));
+    Bytes file = frame(counting(long_payload));
     std::vector<Op> long_ops = {{OpKind::int32}};
     std::size_t at = 4 + 4;  // file offset of the next byte of the payload
     auto skip_to = [&](std::size_t offset) {
@@ -965,9 +886,9 @@ TEST(RecordReaderViews, FieldsAndHeadsAcrossViewBorders) {
         // Pad up to a marker that begins 1 to 3 bytes before the border.
         const std::size_t target = k * mib2 - (k % 3 + 1);
         const std::size_t pad = target - file.size() - 8;
-        add(file, record(counting(pad, file.size())));
+        add(file, frame(counting(pad, file.size())));
         plan.push_back({{OpKind::end}});
-        add(file, record(counting(20, k)));
+        add(file, frame(counting(20, k)));
         plan.push_back({{OpKind::int32}, {OpKind::real8}, {OpKind::letter}});
     }
     plan.push_back({});
@@ -980,7 +901,7 @@ TEST(RecordReaderViews, FileCutWhileBeingReadEndsInAReport) {
     // reported like any file that ends early, not as a crash.
     constexpr std::size_t record_bytes = 100000;
     Bytes file;
-    for (int k = 0; k < 40; ++k) add(file, record(counting(record_bytes, k)));
+    for (int k = 0; k < 40; ++k) add(file, frame(counting(record_bytes, k)));
     for (Access access : both_accesses) {
         SCOPED_TRACE(name_of(access));
         Opened r(file, access);
@@ -1018,7 +939,7 @@ TEST(RecordReaderViews, ViewsAndStretchesOfReadsTakeTheSameBytes) {
     constexpr std::size_t payload = 60000;
     constexpr int records = 400;  // 24 MB
     Bytes file;
-    for (int k = 0; k < records; ++k) add(file, record(counting(payload, static_cast<std::size_t>(k) * 7)));
+    for (int k = 0; k < records; ++k) add(file, frame(counting(payload, static_cast<std::size_t>(k) * 7)));
     for (Access access : both_accesses) {
         SCOPED_TRACE(name_of(access));
         Opened r(file, access);
@@ -1055,7 +976,7 @@ TEST(RecordReaderViews, FileCutInsideAPageFurtherOnEndsAsWhenRead) {
     constexpr std::size_t span = payload + 8;
     constexpr int records = 100;  // 10 MB
     Bytes file;
-    for (int k = 0; k < records; ++k) add(file, record(counting(payload, static_cast<std::size_t>(k))));
+    for (int k = 0; k < records; ++k) add(file, frame(counting(payload, static_cast<std::size_t>(k))));
     // The first head past 7 MB that is at least 10 bytes into its page.
     std::size_t cut_head = 0;
     for (int k = 1; k < records && cut_head == 0; ++k) {
