@@ -227,7 +227,7 @@ void series(const SeriesOptions& o) {
             const std::vector<results::SeriesPoint>& all = c.file->engine->series(c.request).points;
             c.points = all.data();
             c.count = all.size();
-            while (c.count > 0 && c.points[c.count - 1].past_window) --c.count;
+            while (c.count > 0 && !(c.points[c.count - 1].t <= to)) --c.count;  // the point past the window
             if (c.count == 0) {
                 refuse(std::string("aucune valeur de ") + c.letter + " au bief " + std::to_string(c.place.reach) +
                        " Pk " + value_text(c.place.pk) + " dans la fenetre demandee (" + c.file->path + ")");

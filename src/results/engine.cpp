@@ -242,7 +242,7 @@ struct Engine::Impl {
     }
 
     void take_series(Task& t, const TimeRecord& rec, const float* values, std::int64_t record) {
-        series[t.index].points.push_back({rec.t, values[0], !(rec.t <= t.to), record});
+        series[t.index].points.push_back({rec.t, values[0], static_cast<std::uint32_t>(record)});
     }
 
     void take_profile(Task& t, const TimeRecord& rec, const float* values) {

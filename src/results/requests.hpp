@@ -21,11 +21,14 @@ struct SeriesRequest {
 };
 
 struct SeriesPoint {
-    double t = 0.0;            // date of the record, seconds, as stored
-    float value = 0.0f;        // the stored value
-    bool past_window = false;  // the record that ended the window, dated after `to`
-    std::int64_t record = 0;   // place of the record among the time records, from 1
+    double t = 0.0;             // date of the record, seconds, as stored
+    float value = 0.0f;         // the stored value
+    std::uint32_t record = 0;   // place of the record among the time records, from 1 (modulo 2^32)
 };
+static_assert(sizeof(SeriesPoint) == 16, "a kept point costs 16 bytes");
+
+// The point of the record that ended the window, dated after `to`.
+inline bool past_window(const SeriesPoint& p, const SeriesRequest& r) { return !(p.t <= r.to); }
 
 // Served after the first record (of any letter) dated after `to`. The record
 // that serves it gives one more point when it is of the letter and not before
