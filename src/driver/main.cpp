@@ -1,16 +1,24 @@
-// rododori: extracts one curve from the results of a river-network simulation.
+// rododori: extracts curves from the results of a river-network simulation.
+// Without arguments it asks its questions (the dialogue); otherwise it runs
+// the command line.
 #include <string>
 #include <vector>
 
-#include "driver/command_line.hpp"
+#include "cli/cli.hpp"
+#include "driver/run.hpp"
 #include "platform/platform.hpp"
 #include "textio/endings.hpp"
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
     int status = 0;
     try {
-        driver::command_line(std::vector<std::string>(argv + 1, argv + argc));
-        status = textio::finish(textio::Ending{});
+        if (args.empty()) {
+            driver::run();
+            status = textio::finish(textio::Ending{});
+        } else {
+            status = cli::run(args);
+        }
     } catch (const textio::Ending& ending) {
         status = textio::finish(ending);
     }

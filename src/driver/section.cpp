@@ -74,20 +74,9 @@ std::unique_ptr<textio::OutUnit> open_output_table(const Request& req) {
 }
 
 std::int32_t nearest_section(const Request& req, const results::data_rododori& net) {
-    const std::int32_t r = net.ibu[req.ib];
-    const std::int32_t first = net.is1[r];
-    const std::int32_t last = net.is2[r];
-    std::int32_t is = 0;
-    double running_min = static_cast<double>(1.0e30f);
-    for (std::int32_t ns = first; ns <= last; ++ns) {
-        const double d = std::fabs(static_cast<double>(net.xl[ns]) - static_cast<double>(req.pk));
-        if (d < running_min) {
-            running_min = d;
-            is = ns - first + 1;
-        }
-    }
-    if (is == 0) textio::stop_text(" Erreur : Pk non trouve !!!");
-    return is + first - 1;
+    const std::optional<std::int32_t> js = results::nearest_section(net, req.ib, req.pk);
+    if (!js) textio::stop_text(" Erreur : Pk non trouve !!!");
+    return *js;
 }
 
 void time_series(const Request& req, results::ResultsFile& lu, textio::OutUnit& lout) {

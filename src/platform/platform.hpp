@@ -37,6 +37,15 @@ std::int64_t read_next(Handle h, void* buf, std::size_t n, std::string& error);
 // Writes all n bytes; false with `error` set on failure.
 bool write_all(Handle h, const void* data, std::size_t n, std::string& error);
 
+// Writes all n bytes to a stream that may be a pipe, telling a reader that has
+// gone (the pipe closed at its other end) from other failures.
+enum class WriteOutcome { written, reader_gone, failed };
+WriteOutcome write_stream(Handle h, const void* data, std::size_t n, std::string& error);
+
+// From now on a write to a pipe whose reader has gone fails (reader_gone)
+// instead of ending the process with a signal.
+void report_closed_pipes();
+
 // Cuts a file to zero length. Devices and pipes, which cannot be cut, are left as they are.
 void truncate_empty(Handle h);
 

@@ -102,6 +102,23 @@ bool write_all(Handle h, const void* data, std::size_t n, std::string& error) {
     return true;
 }
 
+WriteOutcome write_stream(Handle h, const void* data, std::size_t n, std::string& error) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        ssize_t r = ::write(fd_of(h), p, n);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            error = text_of(errno);
+            return errno == EPIPE ? WriteOutcome::reader_gone : WriteOutcome::failed;
+        }
+        p += r;
+        n -= static_cast<std::size_t>(r);
+    }
+    return WriteOutcome::written;
+}
+
+void report_closed_pipes() { std::signal(SIGPIPE, SIG_IGN); }
+
 void truncate_empty(Handle h) {
     struct stat st {};
     if (::fstat(fd_of(h), &st) == 0 && S_ISREG(st.st_mode)) {

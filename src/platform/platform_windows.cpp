@@ -138,6 +138,32 @@ bool write_all(Handle h, const void* data, std::size_t n, std::string& error) {
     return true;
 }
 
+WriteOutcome write_stream(Handle h, const void* data, std::size_t n, std::string& error) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        const DWORD want = static_cast<DWORD>(n < max_slice ? n : max_slice);
+        DWORD r = 0;
+        if (!WriteFile(handle_of(h), p, want, &r, nullptr)) {
+            const DWORD code = GetLastError();
+            error = text_of(code);
+            // A pipe whose reader has closed it: "The pipe is being closed" on
+            // Windows, "Pipe not connected" under wine.
+            const bool gone = code == ERROR_NO_DATA || code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED;
+            return gone ? WriteOutcome::reader_gone : WriteOutcome::failed;
+        }
+        if (r == 0) {
+            error = text_of(ERROR_WRITE_FAULT);
+            return WriteOutcome::failed;
+        }
+        p += r;
+        n -= r;
+    }
+    return WriteOutcome::written;
+}
+
+// Windows has no signal for a closed pipe: the write fails, and is reported so.
+void report_closed_pipes() {}
+
 void truncate_empty(Handle h) {
     HANDLE file = handle_of(h);
     if (!is_disk_file(file)) return;

@@ -241,8 +241,8 @@ struct Engine::Impl {
         return plan;
     }
 
-    void take_series(Task& t, const TimeRecord& rec, const float* values) {
-        series[t.index].points.push_back({rec.t, values[0], !(rec.t <= t.to)});
+    void take_series(Task& t, const TimeRecord& rec, const float* values, std::int64_t record) {
+        series[t.index].points.push_back({rec.t, values[0], static_cast<std::uint32_t>(record)});
     }
 
     void take_profile(Task& t, const TimeRecord& rec, const float* values) {
@@ -250,6 +250,18 @@ struct Engine::Impl {
         ProfileResult& res = profiles[t.index];
         ProfileWork& work = profile_work[t.index];
         const std::size_t n = t.needs_values() ? static_cast<std::size_t>(t.last - t.first + 1) : 0;
+        if (req.at != ProfileRequest::At::date) {
+            // The record as it is: the first one ends the request, the last is
+            // known only at the end of the file.
+            work.first_seen = true;
+            res.taken_stored = rec.t;
+            if (req.at == ProfileRequest::At::first_record) {
+                finish_profile(t, ProfileMethod::exact, std::vector<float>(values, values + n));
+            } else {
+                work.lower = values;  // held as a lower bracket is
+            }
+            return;
+        }
         if (!work.first_seen) {
             work.first_seen = true;
             // Only the first record of the letter may be taken as it is, and
@@ -257,6 +269,7 @@ struct Engine::Impl {
             const bool exact = net.long_t ? std::fabs(rec.t - static_cast<double>(req.date)) < 0.5
                                           : std::fabs(static_cast<float>(rec.t) - req.date) < 0.5f;
             if (exact) {
+                res.taken_stored = rec.t;
                 finish_profile(t, ProfileMethod::exact, std::vector<float>(values, values + n));
                 return;
             }
@@ -426,7 +439,7 @@ void Engine::run() {
                 Task& t = *plan->tasks[i];
                 const float* values = plan->buffers[static_cast<std::size_t>(plan->current)].data() + plan->offsets[i];
                 switch (t.kind) {
-                    case Task::Kind::series: m.take_series(t, rec, values); break;
+                    case Task::Kind::series: m.take_series(t, rec, values, records_read_); break;
                     case Task::Kind::profile: m.take_profile(t, rec, values); break;
                     case Task::Kind::envelope: m.take_envelope(t, rec, values); break;
                 }
@@ -439,6 +452,14 @@ void Engine::run() {
     if (reached_end_) {
         for (auto& t : m.tasks) {
             if (t->served) continue;
+            if (t->kind == Task::Kind::profile && m.profile_requests[t->index].at == ProfileRequest::At::last_record &&
+                m.profile_work[t->index].first_seen) {
+                const float* last = m.profile_work[t->index].lower;
+                const std::size_t n = t->needs_values() ? static_cast<std::size_t>(t->last - t->first + 1) : 0;
+                m.profiles[t->index].reached_end = true;
+                m.finish_profile(*t, ProfileMethod::exact, std::vector<float>(last, last + n));
+                continue;
+            }
             switch (t->kind) {
                 case Task::Kind::series: m.series[t->index].reached_end = true; break;
                 case Task::Kind::profile: m.profiles[t->index].reached_end = true; break;

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace results {
 
@@ -46,5 +47,11 @@ struct data_rododori {
     bool has_reach(std::int32_t reach) const { return reach >= 1 && reach <= ibmax; }
     Reach reach_sections(std::int32_t reach) const { return {is1[ibu[reach]], is2[ibu[reach]]}; }
 };
+
+// The section of `reach` (1..ibmax) whose Pk is nearest to `pk`, in the
+// network's numbering: distances in double precision, a strictly smaller one
+// wins, so the lower-numbered section on a tie. None when the reach has no
+// section, or no distance is below 1e30 (a NaN Pk).
+std::optional<std::int32_t> nearest_section(const data_rododori& net, std::int32_t reach, float pk);
 
 }  // namespace results

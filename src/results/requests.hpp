@@ -21,10 +21,14 @@ struct SeriesRequest {
 };
 
 struct SeriesPoint {
-    double t = 0.0;            // date of the record, seconds, as stored
-    float value = 0.0f;        // the stored value
-    bool past_window = false;  // the record that ended the window, dated after `to`
+    double t = 0.0;             // date of the record, seconds, as stored
+    float value = 0.0f;         // the stored value
+    std::uint32_t record = 0;   // place of the record among the time records, from 1 (modulo 2^32)
 };
+static_assert(sizeof(SeriesPoint) == 16, "a kept point costs 16 bytes");
+
+// The point of the record that ended the window, dated after `to`.
+inline bool past_window(const SeriesPoint& p, const SeriesRequest& r) { return !(p.t <= r.to); }
 
 // Served after the first record (of any letter) dated after `to`. The record
 // that serves it gives one more point when it is of the letter and not before
@@ -41,16 +45,24 @@ double hydrograph_volume(std::span<const double> dates, std::span<const double> 
 
 // ---------------------------------------------------------------- profile
 
-// The values of one variable along one reach at one date.
+// The values of one variable along one reach at one date, or as the first or
+// the last record of the letter holds them.
 struct ProfileRequest {
+    enum class At {
+        date,          // at `date`
+        first_record,  // the first record of the letter, as it is (`date` unused)
+        last_record,   // the last record of the letter in the file, as it is (`date` unused)
+    };
     std::uint8_t letter = 0;
     std::int32_t first_section = 0;  // the reach's first and last section as stored:
     std::int32_t last_section = 0;   // the last may come before the first (no section then)
     float date = 0.0f;
+    At at = At::date;
 };
 
 enum class ProfileMethod {
-    exact,            // the first record of the letter lies within half a second of the date
+    exact,            // the first record of the letter lies within half a second of the date,
+                      // or the record asked for by first_record or last_record
     interpolated,     // between the last record before the date and the first at or after it
     extrapolated,     // from the first two records of the letter, both after the date
     not_enough_data,  // the file ended before a record of the letter at or after the date
@@ -63,7 +75,8 @@ struct SectionValue {
 };
 
 // Served at its upper bracket, or at the first record of the letter when
-// that one is an exact hit.
+// that one is an exact hit or is asked for; at the last record, at the end of
+// the file (the reach's values of each record of the letter are kept until then).
 struct ProfileResult {
     ProfileMethod method = ProfileMethod::not_enough_data;
     // The bracketing records' dates, rounded to single reals as the weights
@@ -72,8 +85,11 @@ struct ProfileResult {
     float upper = -1.0e30f;
     double lower_stored = 0.0;  // the same dates as stored
     double upper_stored = 0.0;
+    double taken_stored = 0.0;  // exact: the date of the record taken, as stored
     std::vector<SectionValue> values;  // along the reach, in the order of its end sections' Pk
     bool served = false;
+    // The pass reached the end of the file before serving it; a profile at the
+    // last record is served there.
     bool reached_end = false;
 };
 

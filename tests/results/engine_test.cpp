@@ -68,7 +68,7 @@ void expect_same(const results::SeriesResult& a, const results::SeriesResult& b)
     for (std::size_t i = 0; i < a.points.size(); ++i) {
         EXPECT_EQ(a.points[i].t, b.points[i].t);
         EXPECT_TRUE(same(a.points[i].value, b.points[i].value));
-        EXPECT_EQ(a.points[i].past_window, b.points[i].past_window);
+        EXPECT_EQ(a.points[i].record, b.points[i].record);
     }
 }
 
@@ -139,11 +139,11 @@ TEST(Engine, RequestsInOnePassGiveWhatEachGivesAlone) {
         // The Z record of 3 h ends the first window: the Q record of 3 h is not read for it.
         ASSERT_EQ(all.series(0).points.size(), 3u);
         EXPECT_TRUE(same(all.series(0).points[1].value, value('Q', 1, 2)));
-        EXPECT_FALSE(all.series(0).points[2].past_window);
+        EXPECT_FALSE(results::past_window(all.series(0).points[2], some_series[0]));
         // The Z record of 5 h ends the second, and is kept, marked past it.
         ASSERT_EQ(all.series(1).points.size(), 4u);
         EXPECT_EQ(all.series(1).points[0].t, 2 * 3600.0);
-        EXPECT_TRUE(all.series(1).points[3].past_window);
+        EXPECT_TRUE(results::past_window(all.series(1).points[3], some_series[1]));
         EXPECT_EQ(all.series(1).points[3].t, 5 * 3600.0);
         EXPECT_EQ(all.profile(0).method, results::ProfileMethod::interpolated);
         ASSERT_EQ(all.profile(0).values.size(), 4u);

@@ -144,7 +144,9 @@ TEST(ResultsKitPlainReader, FileCutInsideARecord) {
         // The reasons are compared as texts: the same literal may have several
         // addresses in one program.
         EXPECT_EQ(rec.stepping_over == nullptr, c.stepping_over == nullptr);
-        if (rec.stepping_over != nullptr && c.stepping_over != nullptr) EXPECT_STREQ(rec.stepping_over, c.stepping_over);
+        if (rec.stepping_over != nullptr && c.stepping_over != nullptr) {
+            EXPECT_STREQ(rec.stepping_over, c.stepping_over);
+        }
         if (c.stepping_over == nullptr) {
             EXPECT_EQ(r.read(rec, eof), nullptr);
             EXPECT_TRUE(eof);

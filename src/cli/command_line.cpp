@@ -1,0 +1,234 @@
+// The command line, parsed with CLI11. CLI11's own messages, help and exit
+// codes are not used: every option is taken as text, checked and read here,
+// and every mistake is told in French with status 2.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <new>
+
+#include "cli/cli.hpp"
+#include "cli/commands.hpp"
+#include "cli/failure.hpp"
+#include "cli/help.hpp"
+#include "cli/output.hpp"
+#include "platform/platform.hpp"
+#include "textio/endings.hpp"
+#include "textio/units.hpp"
+
+namespace cli {
+
+namespace {
+
+// What an option's value is, to say that it is missing.
+std::string value_of(const std::string& option) {
+    if (option == "--info" || option == "BASE") return "le nom de base";
+    if (option == "--var") return "les lettres des variables";
+    if (option == "--at") return "BIEF:PK";
+    if (option == "--reach") return "le numero du bief";
+    if (option == "--time") return "la date";
+    if (option == "--from" || option == "--to") return "la date en heures";
+    if (option == "--format") return "le format (csv ou json)";
+    if (option == "-o") return "le nom du fichier";
+    return "une valeur";
+}
+
+// CLI11's refusal, told in French.
+std::string french(const CLI::ParseError& e) {
+    const std::string what = e.what();
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
+        std::string option = what.substr(0, what.find(':'));
+        if (option.find(' ') != std::string::npos) option = "une option";
+        return "il manque " + value_of(option) + " apres " + option;
+    }
+    if (dynamic_cast<const CLI::ConversionError*>(&e) != nullptr) return "un drapeau ne prend pas de valeur";
+    return "ligne de commande incorrecte";
+}
+
+// Arguments left over by CLI11: unknown options or one argument too many.
+std::string leftover(const std::vector<std::string>& remaining, bool top) {
+    const std::string& a = remaining.front();
+    if (a.size() > 1 && a[0] == '-' && !(std::isdigit(static_cast<unsigned char>(a[1])) || a[1] == '.'))
+        return "option inconnue : " + a;
+    if (top) return "argument en trop : " + a;
+    return "argument en trop : " + a;
+}
+
+// Takes each occurrence of an option as one text value, however many times it is given.
+CLI::Option* text_option(CLI::App& app, const std::string& name, std::vector<std::string>& into) {
+    return app.add_option(name, into)
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+Format format_of(const std::optional<std::string>& f) {
+    if (!f || *f == "csv") return Format::csv;
+    if (*f == "json") return Format::json;
+    throw Failure(status_usage, "--format attend csv ou json, pas \"" + *f + "\"");
+}
+
+std::optional<double> hours_option(const char* name, const std::vector<std::string>& values) {
+    const std::optional<std::string> v = single(name, values, "");
+    if (!v) return std::nullopt;
+    return parse_hours_double(name, *v);
+}
+
+void check_window(const std::optional<double>& from, const std::optional<double>& to) {
+    if (from && to && *from > *to) throw Failure(status_usage, "--from est apres --to");
+}
+
+[[noreturn]] void top_level_mistake(const std::string& what) {
+    textio::console_err().line("rododori : " + what);
+    textio::console_err().line("Essayez : rododori --help");
+    textio::stop_usage();
+}
+
+int dispatch(const std::vector<std::string>& args) {
+    CLI::App app("rododori", "rododori");
+    app.set_help_flag();
+    app.allow_extras();
+    app.require_subcommand(0, 1);
+    bool help = false, show_version = false;
+    std::vector<std::string> info_base;
+    app.add_flag("-h,--help", help);
+    app.add_flag("--version", show_version);
+    text_option(app, "--info", info_base);
+
+    struct Common {
+        bool help = false;
+        std::string base;
+        std::vector<std::string> var, from, to, format, output;
+    };
+    const auto common = [](CLI::App& sub, Common& c, bool windowed) {
+        sub.set_help_flag();
+        sub.allow_extras();
+        sub.add_flag("-h,--help", c.help);
+        sub.add_option("BASE", c.base);
+        text_option(sub, "--var", c.var);
+        if (windowed) {
+            text_option(sub, "--from", c.from);
+            text_option(sub, "--to", c.to);
+        }
+        text_option(sub, "--format", c.format);
+        text_option(sub, "-o", c.output);
+    };
+    Common s, p, i;
+    std::vector<std::string> at, reach, times;
+    bool max = false, min = false, json = false;
+    CLI::App* series_app = app.add_subcommand("series");
+    common(*series_app, s, true);
+    text_option(*series_app, "--at", at);
+    CLI::App* profile_app = app.add_subcommand("profile");
+    common(*profile_app, p, true);
+    text_option(*profile_app, "--reach", reach);
+    text_option(*profile_app, "--time", times);
+    profile_app->add_flag("--max", max);
+    profile_app->add_flag("--min", min);
+    CLI::App* info_app = app.add_subcommand("info");
+    info_app->set_help_flag();
+    info_app->allow_extras();
+    info_app->add_flag("-h,--help", i.help);
+    info_app->add_option("BASE", i.base);
+    info_app->add_flag("--json", json);
+
+    const std::string command = args[0] == "series" || args[0] == "profile" || args[0] == "info" ? args[0] : "";
+    try {
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        if (command.empty()) top_level_mistake(french(e));
+        throw Failure(status_usage, french(e), command);
+    }
+
+    if (command.empty()) {
+        // The options the tool has always had, ending as they always have.
+        if (!app.remaining().empty()) top_level_mistake(leftover(app.remaining(), true));
+        const int given = (help ? 1 : 0) + (show_version ? 1 : 0) + (info_base.empty() ? 0 : 1);
+        if (given > 1 || info_base.size() > 1) top_level_mistake("une seule option a la fois");
+        if (help) {
+            for (const char* const* line = tool_help; *line != nullptr; ++line) textio::console_out().line(*line);
+        } else if (show_version) {
+            textio::console_out().line(std::string("rododori ") + version);
+        } else {
+            legacy_info(info_base.front());
+        }
+        return textio::finish(textio::Ending{});
+    }
+
+    try {
+        CLI::App& sub = *app.get_subcommand(command);
+        if (!sub.remaining().empty()) throw Failure(status_usage, leftover(sub.remaining(), false));
+        if (!app.remaining().empty()) throw Failure(status_usage, leftover(app.remaining(), false));
+        const Common& c = command == "series" ? s : command == "profile" ? p : i;
+        if (c.help) {
+            const char* text = command == "series" ? series_help : command == "profile" ? profile_help : info_help;
+            write_output(std::nullopt, text);
+            return 0;
+        }
+        if (sub.count("BASE") == 0) throw Failure(status_usage, "il manque le nom de base (BASE)");
+        platform::report_closed_pipes();
+        if (command == "info") {
+            info(c.base, json);
+            return 0;
+        }
+        if (c.var.empty()) throw Failure(status_usage, "il manque --var");
+        const std::vector<char> letters = parse_letters(c.var);
+        const Format format = format_of(single("--format", c.format, command));
+        const std::optional<std::string> output = single("-o", c.output, command);
+        const std::optional<double> from = hours_option("--from", c.from);
+        const std::optional<double> to = hours_option("--to", c.to);
+        check_window(from, to);
+        if (command == "series") {
+            if (at.empty()) throw Failure(status_usage, "il manque --at BIEF:PK");
+            SeriesOptions o{c.base, letters, {}, from, to, format, output};
+            for (const std::string& a : at) o.places.push_back(parse_place(a));
+            series(o);
+            return 0;
+        }
+        const std::optional<std::string> r = single("--reach", reach, command);
+        if (!r) throw Failure(status_usage, "il manque --reach N");
+        ProfileOptions o;
+        o.base = c.base;
+        o.letters = letters;
+        o.reach = parse_reach("--reach", *r);
+        for (const std::string& t : times) {
+            const ProfileTime pt = parse_profile_time(t);
+            if (std::find(o.times.begin(), o.times.end(), pt) == o.times.end()) o.times.push_back(pt);
+        }
+        o.max = max;
+        o.min = min;
+        o.from_hours = from;
+        o.to_hours = to;
+        o.format = format;
+        o.output = output;
+        if (o.times.empty() && !max && !min) throw Failure(status_usage, "rien a extraire : donnez --time, --max ou --min");
+        if ((from || to) && !max && !min) throw Failure(status_usage, "--from et --to ne servent qu'avec --max ou --min");
+        profile(o);
+        return 0;
+    } catch (Failure& f) {
+        if (f.status == status_usage && f.help.empty()) f.help = command;
+        throw;
+    }
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args) {
+    try {
+        return dispatch(args);
+    } catch (const Failure& f) {
+        write_error_line(std::string("rododori : ") + f.what());
+        if (f.status == status_usage)
+            write_error_line("Essayez : rododori " + (f.help.empty() ? std::string() : f.help + " ") + "--help");
+        return f.status;
+    } catch (const ReaderGone&) {
+        // Whoever read standard output wants no more: nothing to report.
+        return 0;
+    } catch (const std::bad_alloc&) {
+        write_error_line("rododori : memoire insuffisante");
+        return status_refused;
+    }
+}
+
+}  // namespace cli

@@ -1,0 +1,59 @@
+// The subcommands of the command line. Each checks its options, reads what it
+// needs in one pass per results file, then writes its table or document.
+// Failures are thrown (Failure, ReaderGone).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/values.hpp"
+
+namespace cli {
+
+inline constexpr const char* version = "1.0.0";
+
+enum class Format { csv, json };
+
+struct SeriesOptions {
+    std::string base;
+    std::vector<char> letters;
+    std::vector<Place> places;
+    std::optional<double> from_hours;
+    std::optional<double> to_hours;
+    Format format = Format::csv;
+    std::optional<std::string> output;
+};
+void series(const SeriesOptions& options);
+
+struct ProfileTime {
+    enum class Kind { hours, first, last };
+    Kind kind = Kind::hours;
+    float hours = 0.0f;
+    bool operator==(const ProfileTime&) const = default;
+};
+// "24", "1.5", "first", "last".
+ProfileTime parse_profile_time(const std::string& text);
+
+struct ProfileOptions {
+    std::string base;
+    std::vector<char> letters;
+    std::int32_t reach = 0;
+    std::vector<ProfileTime> times;
+    bool max = false;
+    bool min = false;
+    std::optional<double> from_hours;
+    std::optional<double> to_hours;
+    Format format = Format::csv;
+    std::optional<std::string> output;
+};
+void profile(const ProfileOptions& options);
+
+// info BASE [--json]: the catalogue of the run.
+void info(const std::string& base, bool json);
+
+// --info BASE: the same catalogue text, ending the way the tool has always
+// ended on the run's files (stops 998 and 999, failure reports): throws textio::Ending.
+void legacy_info(const std::string& base);
+
+}  // namespace cli

@@ -1,0 +1,124 @@
+#include "cli/help.hpp"
+
+namespace cli {
+
+const char* const tool_help[] = {
+    "Usage : rododori",
+    "        rododori series  BASE --var Q[,Z...] --at BIEF:PK [--at ...] [options]",
+    "        rododori profile BASE --var Z[,Q...] --reach N [--time H|first|last ...] [--max] [--min] [options]",
+    "        rododori info    BASE [--json]",
+    "        rododori --info BASE",
+    "        rododori --help | --version",
+    "",
+    "Commandes pour les scripts (rododori COMMANDE --help pour le detail) :",
+    "  series   valeurs de variables en des sections, date par date (CSV ou JSON)",
+    "  profile  valeurs de variables le long d'un bief a des dates, enveloppes (CSV ou JSON)",
+    "  info     description du calcul, comme --info, ou en JSON",
+    "",
+    "Sans argument, rododori pose ses questions sur l'entree standard, une reponse par ligne :",
+    "  Nom de base des fichiers de resultats        (18 caracteres)",
+    "  Type de la courbe a rododori                 (3 caracteres : variable Z Q V C U W M...,",
+    "                                                un caractere libre, T = chronique, X = ligne d'eau)",
+    "  Numero du bief                               (colonnes 1 a 3)",
+    "  pour T : Pk de la section, puis dates de debut et de fin en heures (format libre)",
+    "  pour X : date de la ligne d'eau en heures    (colonnes 1 a 10)",
+    "",
+    "Fichiers lus : BASE.REP (ligne BIN, ou CCT pour les concentrations, qui nomme le fichier",
+    "de resultats), le fichier de resultats binaire et, pour une ligne d'eau, Rivo_fin.ini.",
+    "Fichier ecrit : BASE.res, la courbe.",
+    "",
+    "--info BASE  decrit le calcul : fichier(s) de resultats, biefs, sections et Pk,",
+    "             variables stockees avec leurs dates, derniere date simulee.",
+    "",
+    "Codes de sortie du dialogue et de --info : 0 fin normale ; 1 arret sur erreur de donnees,",
+    "Pk non trouve ou donnees insuffisantes ; 2 erreur d'entree-sortie ou ligne de commande",
+    "incorrecte ; 1 a 6, 11, 12 memoire insuffisante ; 20 entete du fichier de resultats refuse ;",
+    "21 enregistrement de plus de 15001 valeurs ; 22 enregistrement sans valeur pour une",
+    "section demandee ; 998 fichier de resultats introuvable ; 999 fichier .REP ou",
+    "Rivo_fin.ini introuvable (998 et 999 sont vus 230 et 231 par le shell).",
+    "Codes de sortie des commandes series, profile et info : 0 fin normale ; 1 demande",
+    "impossible sur ce calcul ; 2 ligne de commande incorrecte ; 3 fichier illisible,",
+    "corrompu ou impossible a ecrire.",
+    nullptr,
+};
+
+const char* const series_help =
+    "Usage : rododori series BASE --var Q[,Z...] --at BIEF:PK [--at BIEF:PK ...]\n"
+    "                        [--from HEURES] [--to HEURES] [--format csv|json] [-o FICHIER]\n"
+    "\n"
+    "Valeurs de variables en des sections, date par date, lues en un seul passage du\n"
+    "fichier de resultats.\n"
+    "\n"
+    "  BASE              nom de base du calcul, avec son repertoire s'il le faut (runs/crue) :\n"
+    "                    BASE.REP et le fichier de resultats qu'il nomme sont lus dans ce repertoire\n"
+    "  --var Q,Z         lettres des variables, separees par des virgules (Z Q V C U W M...)\n"
+    "  --at BIEF:PK      bief et Pk de la section (la plus proche du Pk) ; a repeter pour\n"
+    "                    plusieurs sections : --at 1:6000 --at 2:-150.5\n"
+    "  --from HEURES     debut de la fenetre de dates (par defaut le debut du calcul)\n"
+    "  --to HEURES       fin de la fenetre de dates (par defaut la fin du calcul)\n"
+    "  --format csv|json tableau CSV (par defaut) ou document JSON\n"
+    "  -o FICHIER        ecrit dans FICHIER au lieu de la sortie standard\n"
+    "  -h, --help        affiche cette aide\n"
+    "\n"
+    "CSV : une colonne hours (dates en heures), puis une colonne par courbe nommee\n"
+    "<lettre>_<bief>_<pk> (Q_1_6000) ; une ligne par date stockee dans la fenetre ; une\n"
+    "case vide quand la variable n'a pas de valeur a cette date. Le separateur decimal\n"
+    "est le point ; NaN, inf et -inf pour les valeurs non finies.\n"
+    "JSON : le calcul, et pour chaque courbe la section choisie, son Pk, la distance, la\n"
+    "fenetre, le volume de l'hydrogramme pour Q, les dates et les valeurs.\n"
+    "\n"
+    "Codes de sortie : 0 fin normale ; 1 demande impossible (bief inexistant, aucune valeur\n"
+    "dans la fenetre...) ; 2 ligne de commande incorrecte ; 3 fichier illisible, corrompu ou\n"
+    "impossible a ecrire.\n";
+
+const char* const profile_help =
+    "Usage : rododori profile BASE --var Z[,Q...] --reach N [--time HEURES|first|last ...]\n"
+    "                         [--max] [--min] [--from HEURES] [--to HEURES]\n"
+    "                         [--format csv|json] [-o FICHIER]\n"
+    "\n"
+    "Valeurs de variables le long d'un bief a des dates (lignes d'eau), et leurs enveloppes,\n"
+    "lues en un seul passage du fichier de resultats.\n"
+    "\n"
+    "  BASE              nom de base du calcul, avec son repertoire s'il le faut (runs/crue) :\n"
+    "                    BASE.REP, le fichier qu'il nomme et Rivo_fin.ini sont lus dans ce repertoire\n"
+    "  --var Z,Q         lettres des variables, separees par des virgules\n"
+    "  --reach N         numero du bief\n"
+    "  --time HEURES     date de la ligne d'eau, en heures : interpolee entre les deux\n"
+    "                    enregistrements qui l'encadrent comme dans le dialogue, et au plus la\n"
+    "                    derniere date simulee de Rivo_fin.ini ; first et last donnent le\n"
+    "                    premier et le dernier enregistrement de la variable ; a repeter pour\n"
+    "                    plusieurs dates : --time 24 --time 1.5 --time last\n"
+    "  --max, --min      valeur la plus haute, la plus basse de chaque section sur la fenetre,\n"
+    "                    avec sa date\n"
+    "  --from HEURES     debut de la fenetre des enveloppes (par defaut le debut du calcul)\n"
+    "  --to HEURES       fin de la fenetre des enveloppes (par defaut la fin du calcul)\n"
+    "  --format csv|json tableau CSV (par defaut) ou document JSON\n"
+    "  -o FICHIER        ecrit dans FICHIER au lieu de la sortie standard\n"
+    "  -h, --help        affiche cette aide\n"
+    "\n"
+    "CSV : colonnes reach, section, pk, puis pour chaque variable une colonne par date\n"
+    "(Z_24h, Z_first, Z_last) et, pour les enveloppes, Z_max, Z_max_hours, Z_min,\n"
+    "Z_min_hours ; une ligne par section, dans l'ordre des Pk des extremites du bief.\n"
+    "JSON : le calcul, les sections, et pour chaque ligne d'eau la date prise, la facon\n"
+    "dont les valeurs sont obtenues (exact, interpolated, extrapolated, first_record,\n"
+    "last_record) et les dates des enregistrements utilises.\n"
+    "\n"
+    "Codes de sortie : 0 fin normale ; 1 demande impossible (bief inexistant, pas de donnees\n"
+    "suffisantes...) ; 2 ligne de commande incorrecte ; 3 fichier illisible, corrompu ou\n"
+    "impossible a ecrire.\n";
+
+const char* const info_help =
+    "Usage : rododori info BASE [--json]\n"
+    "\n"
+    "Decrit le calcul : fichier(s) de resultats, biefs, sections et Pk, variables stockees\n"
+    "avec leurs dates, derniere date simulee (le meme texte que rododori --info BASE).\n"
+    "\n"
+    "  BASE              nom de base du calcul, avec son repertoire s'il le faut (runs/crue)\n"
+    "  --json            document JSON, avec en plus le pas de temps de chaque variable et\n"
+    "                    le Pk de chaque section de chaque bief\n"
+    "  -h, --help        affiche cette aide\n"
+    "\n"
+    "Codes de sortie : 0 fin normale ; 2 ligne de commande incorrecte ; 3 fichier\n"
+    "illisible ou corrompu.\n";
+
+}  // namespace cli

@@ -1,0 +1,11 @@
+// The French help texts of the command line.
+#pragma once
+
+namespace cli {
+
+extern const char* const tool_help[];  // rododori --help, one line each, ended by nullptr
+extern const char* const series_help;
+extern const char* const profile_help;
+extern const char* const info_help;
+
+}  // namespace cli

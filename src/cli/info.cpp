@@ -1,0 +1,237 @@
+// info BASE [--json] and --info BASE: what a run holds. For each results file
+// named by the index, the network's reaches and, for each variable stored,
+// its records and dates; the last simulated date of Rivo_fin.ini.
+#include <algorithm>
+#include <functional>
+
+#include "cli/commands.hpp"
+#include "cli/failure.hpp"
+#include "cli/json.hpp"
+#include "cli/numbers.hpp"
+#include "cli/output.hpp"
+#include "cli/run_files.hpp"
+#include "cli/run_json.hpp"
+#include "driver/legacy_errors.hpp"
+#include "results/engine.hpp"
+#include "results/header_reader.hpp"
+#include "textio/endings.hpp"
+#include "textio/fields_out.hpp"
+#include "textio/fixed_text.hpp"
+#include "textio/units.hpp"
+
+namespace cli {
+
+namespace {
+
+using Lines = std::function<void(const std::string&)>;
+
+const char* title_of(std::uint8_t letter) {
+    switch (letter) {
+        case 'Z': return "Cotes";
+        case 'Q': return "Debits";
+        case 'V': return "Vitesses";
+        case 'C': return "Concentrations";
+        case 'U': return "V mineur";
+        case 'W': return "V moyen";
+        case 'M': return "Q moyen";
+        default: return "";
+    }
+}
+
+std::string pad(std::string s, std::size_t width) {
+    if (s.size() < width) s.resize(width, ' ');
+    return s;
+}
+
+std::string right(const std::string& s, std::size_t width) {
+    return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+std::string hours_f(double seconds) { return textio::fmt_f(seconds / 3600.0, 16, 4); }
+
+// The files the catalogue describes: the BIN file, and the CCT file when it
+// is another one. An index that names neither is refused.
+struct Described {
+    std::optional<std::string> bin;
+    std::optional<std::string> cct;  // another file than bin
+    bool cct_is_bin = false;
+};
+
+Described files_of(const RunFiles& run) {
+    Described d;
+    if (!run.bin_name && !run.cct_name) throw NoResultsFile(run.index);
+    if (run.bin_name) d.bin = run.bin_path();
+    if (run.cct_name) {
+        if (run.separate_concentrations()) {
+            d.cct = run.cct_path();
+        } else {
+            d.cct_is_bin = true;
+        }
+    }
+    return d;
+}
+
+// One pass over the time records: only their count, date and letter are read.
+results::CatalogueResult catalogue_pass(results::ResultsFile& file) {
+    results::Engine engine(file);
+    engine.add_catalogue();
+    engine.run();
+    return engine.catalogue();
+}
+
+void text_catalogue(const std::string& path, const Lines& out) {
+    results::ResultsFile file = results::ResultsFile::open(path);
+    const results::data_rododori& net = file.network();
+    out(" Fichier de resultats : " + path);
+    out(" Taille : " + std::to_string(file.reader().file_size()) + " octets");
+    out(std::string(" Dates sur ") + (net.long_t ? "8" : "4") + " octets");
+    out(" Biefs : " + std::to_string(net.ibmax) + "   Sections : " + std::to_string(net.ismax));
+    if (net.ibmax > 0) {
+        out(" Bief  Premiere  Derniere  Nombre      Pk premiere       Pk derniere");
+        for (std::int32_t ib = 1; ib <= net.ibmax; ++ib) {
+            const auto [first, last] = net.reach_sections(ib);
+            out(" " + textio::fmt_i(ib, 4) + textio::fmt_i(first, 10) + textio::fmt_i(last, 10) +
+                textio::fmt_i(std::max(last - first + 1, 0), 8) +
+                textio::fmt_f(net.xl[static_cast<std::size_t>(first)], 17, 3) +
+                textio::fmt_f(net.xl[static_cast<std::size_t>(last)], 18, 3));
+        }
+    }
+    const results::CatalogueResult cat = catalogue_pass(file);
+    file.close();
+    if (cat.variables.empty()) {
+        out(" Aucun enregistrement de resultats");
+        return;
+    }
+    out(" Variable  Titre            Enregistrements Premiere date (h)  Derniere date (h)  Valeurs");
+    for (const results::VariableSummary& l : cat.variables) {
+        std::string values = std::to_string(l.min_values);
+        if (l.max_values != l.min_values) values += " a " + std::to_string(l.max_values);
+        out(" " + pad(letter_text(l.letter), 9) + " " + pad(title_of(l.letter), 16) +
+            right(std::to_string(l.records), 16) + hours_f(l.first) + "   " + hours_f(l.last) + "  " + values);
+    }
+    for (const results::VariableSummary& l : cat.variables) {
+        if (l.decreasing) out(" Attention : les dates de la variable " + letter_text(l.letter) + " decroissent par endroits");
+    }
+}
+
+void text(const RunFiles& run, const Lines& out) {
+    const Described d = files_of(run);
+    if (d.bin) text_catalogue(*d.bin, out);
+    if (d.cct_is_bin) out(" Concentrations (CCT) : meme fichier de resultats " + run.cct_path());
+    if (d.cct) {
+        if (d.bin) out("");
+        text_catalogue(*d.cct, out);
+    }
+    if (const std::optional<float> minutes = last_simulated_minutes(run)) {
+        out(" Derniere date simulee (Rivo_fin.ini) : " +
+            textio::trim(textio::fmt_f(static_cast<double>(*minutes) / 60.0, 16, 4)) + " h");
+    }
+}
+
+Json json_catalogue(const std::string& path, const std::vector<std::string>& lines) {
+    results::ResultsFile file = results::ResultsFile::open(path);
+    const results::data_rododori& net = file.network();
+    Json j;
+    j["file"] = json_text(path);
+    Json named = Json::array();
+    for (const std::string& l : lines) named.push_back(l);
+    j["index_lines"] = std::move(named);
+    j["bytes"] = file.reader().file_size();
+    j["date_bytes"] = net.long_t ? 8 : 4;
+    j["sections"] = net.ismax;
+    Json reaches = Json::array();
+    for (std::int32_t ib = 1; ib <= net.ibmax; ++ib) {
+        const auto [first, last] = net.reach_sections(ib);
+        Json r;
+        r["reach"] = ib;
+        r["first_section"] = first;
+        r["last_section"] = last;
+        r["sections"] = std::max(last - first + 1, 0);
+        Json pk = Json::array();
+        for (std::int32_t s = first; s <= last; ++s) pk.push_back(json_value(net.xl[static_cast<std::size_t>(s)]));
+        r["pk"] = std::move(pk);
+        reaches.push_back(std::move(r));
+    }
+    j["reaches"] = std::move(reaches);
+    const results::CatalogueResult cat = catalogue_pass(file);
+    file.close();
+    j["records"] = cat.records;
+    Json variables = Json::array();
+    for (const results::VariableSummary& l : cat.variables) {
+        Json v;
+        v["variable"] = json_text(letter_text(l.letter));
+        v["title"] = title_of(l.letter);
+        v["records"] = l.records;
+        v["first_hours"] = json_number(hours_of(l.first));
+        v["last_hours"] = json_number(hours_of(l.last));
+        v["min_values"] = l.min_values;
+        v["max_values"] = l.max_values;
+        const auto step_hours = [](const std::optional<double>& s) {
+            return s ? json_number(hours_of(*s)) : Json(nullptr);
+        };
+        v["min_step_hours"] = step_hours(l.min_step);
+        v["max_step_hours"] = step_hours(l.max_step);
+        v["decreasing_dates"] = l.decreasing;
+        variables.push_back(std::move(v));
+    }
+    j["variables"] = std::move(variables);
+    return j;
+}
+
+std::string json(const RunFiles& run) {
+    const Described d = files_of(run);
+    Json doc = document_head("info");
+    Json r;
+    r["base"] = json_text(run.base);
+    r["index"] = json_text(run.index);
+    const std::optional<float> minutes = last_simulated_minutes(run);
+    r["last_simulated_hours"] = minutes ? json_number(static_cast<double>(*minutes) / 60.0) : Json(nullptr);
+    doc["run"] = std::move(r);
+    Json files = Json::array();
+    if (d.bin) {
+        std::vector<std::string> lines{"BIN"};
+        if (d.cct_is_bin) lines.push_back("CCT");
+        files.push_back(json_catalogue(*d.bin, lines));
+    }
+    if (d.cct) files.push_back(json_catalogue(*d.cct, {"CCT"}));
+    doc["files"] = std::move(files);
+    return dump(doc);
+}
+
+}  // namespace
+
+void info(const std::string& base, bool as_json) {
+    std::string out;
+    with_cli_failures([&] {
+        const RunFiles run = find_run(base);
+        if (as_json) {
+            out = json(run);
+        } else {
+            // The text of --info, line ends included.
+            text(run, [&](const std::string& line) { out += line + "\r\n"; });
+        }
+    });
+    write_output(std::nullopt, out);
+}
+
+void legacy_info(const std::string& base) {
+    constexpr int unit = 10;  // the results file, as the failure reports have always named it
+    const auto open_failure = [](const std::string& name, int code) {
+        textio::console_err().line(textio::ListLine().text("Erreur d'ouverture du fichier ").text(name).str());
+        textio::stop_numeric(code);
+    };
+    try {
+        const RunFiles run = find_run(base);
+        driver::with_legacy_endings(unit, [&] {
+            text(run, [](const std::string& line) { textio::console_out().line(line); });
+        });
+    } catch (const RunFileUnreadable& e) {
+        open_failure(e.file, 999);
+    } catch (const NoResultsFile&) {
+        open_failure(std::string(32, ' '), 998);
+    } catch (const results::OpenFailure& e) {
+        open_failure(e.file, 998);
+    }
+}
+
+}  // namespace cli

@@ -1,0 +1,28 @@
+// The parts of a JSON document that every command shares: the tool and the run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/json.hpp"
+#include "cli/run_files.hpp"
+#include "results/header_reader.hpp"
+
+namespace cli {
+
+// The head of a document: the tool's version and the command.
+Json document_head(const char* command);
+
+// The run: its base, its index and the results files read, each with its date
+// width and the letters taken from it.
+struct FileRead {
+    std::string path;
+    bool long_dates = false;
+    std::vector<char> letters;
+};
+Json run_json(const RunFiles& run, const std::vector<FileRead>& files);
+
+// A letter as text: itself when printable, "#code" otherwise.
+std::string letter_text(std::uint8_t letter);
+
+}  // namespace cli

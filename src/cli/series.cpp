@@ -1,0 +1,263 @@
+// series BASE --var Q[,Z...] --at REACH:PK [...]: the values of variables at
+// places, date by date, as one table (a column per curve) or one document.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "cli/commands.hpp"
+#include "cli/csv.hpp"
+#include "cli/failure.hpp"
+#include "cli/json.hpp"
+#include "cli/numbers.hpp"
+#include "cli/open_files.hpp"
+#include "cli/output.hpp"
+
+namespace cli {
+
+namespace {
+
+struct Curve {
+    char letter = 0;
+    Place place;
+    std::string column;  // <letter>_<reach>_<pk>
+    OpenFile* file = nullptr;
+    std::int32_t section = 0;
+    float section_pk = 0.0f;
+    double distance = 0.0;
+    std::size_t request = 0;  // result index in the file's engine
+    std::size_t group = 0;    // curves of one letter in one file share their records
+    // The points written, those inside the window: the engine's points but
+    // the one past the window, which can only be the last.
+    const results::SeriesPoint* points = nullptr;
+    std::size_t count = 0;
+};
+
+// The curves of one letter of one file: every request of the letter is given
+// a point by the same records.
+struct Group {
+    OpenFile* file = nullptr;
+    char letter = 0;
+    std::vector<std::size_t> curves;
+};
+
+// A record of a requested letter inside the window: it gives a value to each
+// curve of its group, at index k of their points.
+struct Event {
+    double t = 0.0;
+    std::int64_t record = 0;
+    std::size_t group = 0;
+    std::size_t k = 0;
+};
+
+std::string column_name(char letter, const Place& p) {
+    return std::string(1, letter) + "_" + std::to_string(p.reach) + "_" + value_text(p.pk);
+}
+
+// Events of one file in file order, and of two files merged by date (the
+// first file first on equal dates).
+std::vector<Event> merge_by_date(const std::vector<Event>& a, const std::vector<Event>& b) {
+    std::vector<Event> out;
+    out.reserve(a.size() + b.size());
+    std::size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (j == b.size() || (i < a.size() && !(b[j].t < a[i].t))) {
+            out.push_back(a[i++]);
+        } else {
+            out.push_back(b[j++]);
+        }
+    }
+    return out;
+}
+
+void write_csv(const std::vector<Curve>& curves, const std::vector<Group>& groups, const std::vector<Event>& events,
+               Output& out) {
+    CsvTable table([&](std::string_view chunk) { out.write(chunk); }, std::size_t{1} << 20);
+    table.field("hours");
+    for (const Curve& c : curves) table.field(c.column);
+    table.end_row();
+    // A row per date: a record joins the row being built when it has the
+    // row's date and its curves have no value in it yet.
+    const std::size_t n = curves.size();
+    std::vector<float> cells(n);
+    std::vector<char> filled(n, 0);
+    bool open = false;
+    double row_t = 0.0;
+    const auto flush = [&] {
+        table.number(hours_of(row_t));
+        for (std::size_t c = 0; c < n; ++c) {
+            if (filled[c]) {
+                table.value(cells[c]);
+            } else {
+                table.empty();
+            }
+        }
+        table.end_row();
+        std::fill(filled.begin(), filled.end(), 0);
+    };
+    for (const Event& e : events) {
+        const Group& g = groups[e.group];
+        bool joins = open && e.t == row_t;
+        for (std::size_t c : g.curves) joins = joins && !filled[c];
+        if (!joins) {
+            if (open) flush();
+            open = true;
+            row_t = e.t;
+        }
+        for (std::size_t c : g.curves) {
+            cells[c] = curves[c].points[e.k].value;
+            filled[c] = 1;
+        }
+    }
+    if (open) flush();
+    table.flush();
+}
+
+Json window_json(const SeriesOptions& o) {
+    Json w;
+    w["from_hours"] = json_number(o.from_hours);
+    w["to_hours"] = json_number(o.to_hours);
+    return w;
+}
+
+std::string json_document(const SeriesOptions& o, const RunFiles& run, const OpenFiles& files,
+                          const std::vector<Curve>& curves) {
+    Json doc = document_head("series");
+    doc["run"] = run_json(run, files.described());
+    Json list = Json::array();
+    for (const Curve& c : curves) {
+        Json j;
+        j["column"] = c.column;
+        j["variable"] = std::string(1, c.letter);
+        j["reach"] = c.place.reach;
+        j["pk"] = json_value(c.place.pk);
+        j["section"] = c.section;
+        j["section_pk"] = json_value(c.section_pk);
+        j["distance"] = json_number(c.distance);
+        j["file"] = json_text(c.file->path);
+        j["window"] = window_json(o);
+        j["points"] = c.count;
+        if (c.letter == 'Q') {
+            std::vector<double> t, v;
+            for (std::size_t k = 0; k < c.count; ++k) {
+                t.push_back(c.points[k].t);
+                v.push_back(static_cast<double>(c.points[k].value));
+            }
+            j["volume"] = json_number(results::hydrograph_volume(t, v));
+        }
+        Json hours = Json::array();
+        Json values = Json::array();
+        for (std::size_t k = 0; k < c.count; ++k) {
+            hours.push_back(json_number(hours_of(c.points[k].t)));
+            values.push_back(json_value(c.points[k].value));
+        }
+        j["hours"] = std::move(hours);
+        j["values"] = std::move(values);
+        list.push_back(std::move(j));
+    }
+    doc["curves"] = std::move(list);
+    return dump(doc);
+}
+
+}  // namespace
+
+void series(const SeriesOptions& o) {
+    const double from = o.from_hours ? *o.from_hours * 3600.0 : -std::numeric_limits<double>::infinity();
+    const double to = o.to_hours ? *o.to_hours * 3600.0 : std::numeric_limits<double>::infinity();
+
+    with_cli_failures([&] {
+        const RunFiles run = find_run(o.base);
+        OpenFiles files(run);
+        std::vector<Curve> curves;
+        std::vector<Group> groups;
+        for (char letter : o.letters) {
+            for (const Place& place : o.places) {
+                Curve c;
+                c.letter = letter;
+                c.place = place;
+                c.column = column_name(letter, place);
+                if (std::any_of(curves.begin(), curves.end(),
+                                [&](const Curve& d) { return d.letter == letter && d.place == place; }))
+                    continue;
+                c.file = &files.for_letter(letter);
+                curves.push_back(std::move(c));
+            }
+        }
+        // Sections chosen and requests made before any pass: a request that
+        // cannot be served is refused before anything is read.
+        struct Asked {
+            OpenFile* file;
+            char letter;
+            std::int32_t section;
+            std::size_t request;
+        };
+        std::vector<Asked> asked;
+        for (std::size_t i = 0; i < curves.size(); ++i) {
+            Curve& c = curves[i];
+            check_reach(*c.file, c.place.reach);
+            const results::data_rododori& net = c.file->file->network();
+            const std::optional<std::int32_t> s = results::nearest_section(net, c.place.reach, c.place.pk);
+            if (!s) refuse("le bief " + std::to_string(c.place.reach) + " n'a aucune section");
+            c.section = *s;
+            c.section_pk = net.xl[static_cast<std::size_t>(*s)];
+            c.distance = std::fabs(static_cast<double>(c.section_pk) - static_cast<double>(c.place.pk));
+            auto same = std::find_if(asked.begin(), asked.end(), [&](const Asked& a) {
+                return a.file == c.file && a.letter == c.letter && a.section == c.section;
+            });
+            if (same == asked.end()) {
+                const std::size_t r = c.file->engine->add(
+                    results::SeriesRequest{static_cast<std::uint8_t>(c.letter), c.section, from, to});
+                asked.push_back({c.file, c.letter, c.section, r});
+                same = asked.end() - 1;
+            }
+            c.request = same->request;
+            auto g = std::find_if(groups.begin(), groups.end(),
+                                  [&](const Group& x) { return x.file == c.file && x.letter == c.letter; });
+            if (g == groups.end()) {
+                groups.push_back({c.file, c.letter, {}});
+                g = groups.end() - 1;
+            }
+            g->curves.push_back(i);
+            c.group = static_cast<std::size_t>(g - groups.begin());
+        }
+
+        for (const auto& f : files.files()) check_output_path(o.output, f->path);
+        files.run_all();
+
+        for (Curve& c : curves) {
+            const std::vector<results::SeriesPoint>& all = c.file->engine->series(c.request).points;
+            c.points = all.data();
+            c.count = all.size();
+            while (c.count > 0 && !(c.points[c.count - 1].t <= to)) --c.count;  // the point past the window
+            if (c.count == 0) {
+                refuse(std::string("aucune valeur de ") + c.letter + " au bief " + std::to_string(c.place.reach) +
+                       " Pk " + value_text(c.place.pk) + " dans la fenetre demandee (" + c.file->path + ")");
+            }
+        }
+
+        if (o.format == Format::json) {
+            const std::string text = json_document(o, run, files, curves);
+            Output out(o.output);
+            out.write(text);
+            out.close();
+            return;
+        }
+        // The records of each file in file order, then the files merged by date.
+        std::vector<Event> events;
+        for (const auto& f : files.files()) {
+            std::vector<Event> mine;
+            for (std::size_t g = 0; g < groups.size(); ++g) {
+                if (groups[g].file != f.get()) continue;
+                const Curve& first = curves[groups[g].curves.front()];
+                for (std::size_t k = 0; k < first.count; ++k)
+                    mine.push_back({first.points[k].t, first.points[k].record, g, k});
+            }
+            std::sort(mine.begin(), mine.end(), [](const Event& a, const Event& b) { return a.record < b.record; });
+            events = merge_by_date(events, mine);
+        }
+        Output out(o.output);
+        write_csv(curves, groups, events, out);
+        out.close();
+    });
+}
+
+}  // namespace cli
