@@ -97,6 +97,20 @@ void expect_same(const results::EnvelopeResult& a, const results::EnvelopeResult
     }
 }
 
+// Each request served alone, on a reader of its own, gives what it gave in `all`.
+template <class Request, class Result>
+void expect_each_alone(const fixture::ResultsFile& f, const std::vector<Request>& requests, const Engine& all,
+                       const Result& (Engine::*result)(std::size_t) const) {
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        SCOPED_TRACE(i);
+        ResultsFile file = open(f);
+        Engine alone(file);
+        alone.add(requests[i]);
+        alone.run();
+        expect_same((all.*result)(i), (alone.*result)(0));
+    }
+}
+
 TEST(Engine, RequestsInOnePassGiveWhatEachGivesAlone) {
     const std::vector<results::SeriesRequest> some_series = {
         series('Q', 2, 0, 2), series('Z', 5, 1.5, 4), series('Q', 2, 0, 2), series('Z', 7, 0, 99), series('V', 1, 0, 9)};
@@ -114,27 +128,9 @@ TEST(Engine, RequestsInOnePassGiveWhatEachGivesAlone) {
         all.add_catalogue();
         all.run();
         EXPECT_TRUE(all.reached_end());
-        for (std::size_t i = 0; i < some_series.size(); ++i) {
-            ResultsFile file = open(f);
-            Engine alone(file);
-            alone.add(some_series[i]);
-            alone.run();
-            expect_same(all.series(i), alone.series(0));
-        }
-        for (std::size_t i = 0; i < profiles.size(); ++i) {
-            ResultsFile file = open(f);
-            Engine alone(file);
-            alone.add(profiles[i]);
-            alone.run();
-            expect_same(all.profile(i), alone.profile(0));
-        }
-        for (std::size_t i = 0; i < envelopes.size(); ++i) {
-            ResultsFile file = open(f);
-            Engine alone(file);
-            alone.add(envelopes[i]);
-            alone.run();
-            expect_same(all.envelope(i), alone.envelope(0));
-        }
+        expect_each_alone(f, some_series, all, &Engine::series);
+        expect_each_alone(f, profiles, all, &Engine::profile);
+        expect_each_alone(f, envelopes, all, &Engine::envelope);
         // A few values known by heart.
         // The Z record of 3 h ends the first window: the Q record of 3 h is not read for it.
         ASSERT_EQ(all.series(0).points.size(), 3u);
