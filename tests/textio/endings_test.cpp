@@ -165,3 +165,64 @@ TEST(EndingsAssertions, RefuseOtherEndings) {
 }
 
 }  // namespace
+
+namespace {
+
+// Raises one flag by doing what raises it, as a run would.
+void raise_invalid() {
+    volatile float zero = 0.0f;
+    volatile float r = zero / zero;
+    (void)r;
+}
+void raise_divide_by_zero() {
+    volatile float zero = 0.0f;
+    volatile float r = 1.0f / zero;
+    (void)r;
+}
+void raise_overflow() {
+    volatile float big = 1e30f;
+    volatile float r = big * big;
+    (void)r;
+}
+void raise_denormal() {
+    volatile float denormal = 1e-40f;
+    volatile float r = denormal + 1.0f;
+    (void)r;
+}
+
+TEST(Endings, FloatingPointNoteNamesEachFlagInItsOrder) {
+    struct Case {
+        const char* what;
+        std::vector<void (*)()> raise;
+        std::string names;
+    };
+    const std::vector<Case> cases = {
+        {"invalid", {raise_invalid}, " IEEE_INVALID_FLAG"},
+        {"divide by zero", {raise_divide_by_zero}, " IEEE_DIVIDE_BY_ZERO"},
+        {"overflow", {raise_overflow}, " IEEE_OVERFLOW_FLAG"},
+        {"underflow", {raise_underflow}, " IEEE_UNDERFLOW_FLAG"},
+        // Raised in another order, written in this one.
+        {"all four", {raise_underflow, raise_overflow, raise_divide_by_zero, raise_invalid},
+         " IEEE_INVALID_FLAG IEEE_DIVIDE_BY_ZERO IEEE_OVERFLOW_FLAG IEEE_UNDERFLOW_FLAG"},
+#if defined(__x86_64__) || defined(__i386__)
+        // Where the processor records it, after every other.
+        {"denormal", {raise_denormal}, " IEEE_DENORMAL"},
+        {"overflow and denormal", {raise_denormal, raise_overflow}, " IEEE_OVERFLOW_FLAG IEEE_DENORMAL"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::fp_clear();
+        for (auto raise : c.raise) raise();
+        const std::string note = textio::fp_note();
+        platform::fp_clear();
+        EXPECT_EQ(note, "Note: The following floating-point exceptions are signalling:" + c.names + "\n");
+    }
+    // The inexact flag alone is never reported.
+    volatile float third = 1.0f;
+    volatile float r = third / 3.0f;
+    (void)r;
+    EXPECT_EQ(textio::fp_note(), "");
+}
+
+}  // namespace
