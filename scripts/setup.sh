@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build and the tests need, and those
-# named as arguments, when missing.
+# Installs the Debian packages that are missing: with --tool, only what
+# building the tool needs; otherwise also what the tests need; and the
+# packages named as arguments.
 set -euo pipefail
-need=(cmake ninja-build g++ gfortran libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev "$@")
+tool=(cmake ninja-build g++ libcli11-dev nlohmann-json3-dev)
+tests=(gfortran libgtest-dev libbenchmark-dev)
+if [ "${1:-}" = "--tool" ]; then
+  shift
+  need=("${tool[@]}" "$@")
+else
+  need=("${tool[@]}" "${tests[@]}" "$@")
+fi
 missing=()
 for p in "${need[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
 if [ ${#missing[@]} -gt 0 ]; then

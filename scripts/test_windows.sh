@@ -31,7 +31,7 @@ cmake --build "$windows_build" -j "$jobs" --target rododori
 exe=$root/$windows_build/rododori.exe
 
 phase "linux build of the tests"
-cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRODODORI_TESTS=ON >/dev/null
 cmake --build "$linux_build" -j "$jobs" --target program_tests
 linux_exe=$root/$linux_build/rododori
 
