@@ -2,7 +2,6 @@
 // the values of variables along one reach at dates, and their envelopes over
 // a window, as one table (a row per section) or one document.
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "cli/commands.hpp"

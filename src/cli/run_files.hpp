@@ -1,7 +1,8 @@
 // The files of a run, found from BASE: the index BASE.REP, the results file
 // named on its last BIN line (and the concentrations file on its last CCT
-// line), the final-state file Rivo_fin.ini. BASE may carry a directory: the
-// index, the files it names and Rivo_fin.ini are looked up in that directory.
+// line), the final-state file Rivo_fin.ini (which info describes). BASE may
+// carry a directory: the index, the files it names and Rivo_fin.ini are
+// looked up in that directory.
 #pragma once
 
 #include <cstdint>
