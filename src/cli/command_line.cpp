@@ -30,6 +30,8 @@ std::string value_of(const std::string& option) {
     if (option == "--from" || option == "--to") return "la date en heures";
     if (option == "--format") return "le format (csv ou json)";
     if (option == "-o") return "le nom du fichier";
+    if (option == "--requests") return "le nom du fichier de demandes";
+    if (option == "--sep") return "le separateur (, ou ;)";
     return "une valeur";
 }
 
@@ -68,6 +70,13 @@ Format format_of(const std::optional<std::string>& f) {
     throw Failure(status_usage, "--format attend csv ou json, pas \"" + *f + "\"");
 }
 
+char separator_of(const std::optional<std::string>& sep, Format format) {
+    if (!sep) return ',';
+    if (*sep != "," && *sep != ";") throw Failure(status_usage, "--sep attend , ou ;, pas \"" + *sep + "\"");
+    if (format != Format::csv) throw Failure(status_usage, "--sep ne sert qu'avec le format csv");
+    return (*sep)[0];
+}
+
 std::optional<double> hours_option(const char* name, const std::vector<std::string>& values) {
     const std::optional<std::string> v = single(name, values, "");
     if (!v) return std::nullopt;
@@ -84,7 +93,7 @@ void check_window(const std::optional<double>& from, const std::optional<double>
     textio::stop_usage();
 }
 
-int dispatch(const std::vector<std::string>& args) {
+int dispatch(const std::vector<std::string>& args, Warnings& warnings) {
     CLI::App app("rododori", "rododori");
     app.set_help_flag();
     app.allow_extras();
@@ -97,8 +106,9 @@ int dispatch(const std::vector<std::string>& args) {
 
     struct Common {
         bool help = false;
+        bool strict = false;
         std::string base;
-        std::vector<std::string> var, from, to, format, output;
+        std::vector<std::string> var, from, to, format, output, requests, sep;
     };
     const auto common = [](CLI::App& sub, Common& c, bool windowed) {
         sub.set_help_flag();
@@ -112,6 +122,9 @@ int dispatch(const std::vector<std::string>& args) {
         }
         text_option(sub, "--format", c.format);
         text_option(sub, "-o", c.output);
+        text_option(sub, "--requests", c.requests);
+        text_option(sub, "--sep", c.sep);
+        sub.add_flag("--strict", c.strict);
     };
     Common s, p, i;
     std::vector<std::string> at, reach, times;
@@ -131,6 +144,7 @@ int dispatch(const std::vector<std::string>& args) {
     info_app->add_flag("-h,--help", i.help);
     info_app->add_option("BASE", i.base);
     info_app->add_flag("--json", json);
+    info_app->add_flag("--strict", i.strict);
 
     const std::string command = args[0] == "series" || args[0] == "profile" || args[0] == "info" ? args[0] : "";
     try {
@@ -167,24 +181,32 @@ int dispatch(const std::vector<std::string>& args) {
             return 0;
         }
         if (sub.count("BASE") == 0) throw Failure(status_usage, "il manque le nom de base (BASE)");
+        warnings = Warnings(c.strict);
         platform::report_closed_pipes();
         if (command == "info") {
-            info(c.base, json);
-            return 0;
+            info(c.base, json, warnings);
+            return warnings.status();
         }
         if (c.var.empty()) throw Failure(status_usage, "il manque --var");
         const std::vector<char> letters = parse_letters(c.var);
         const Format format = format_of(single("--format", c.format, command));
+        const char separator = separator_of(single("--sep", c.sep, command), format);
         const std::optional<std::string> output = single("-o", c.output, command);
         const std::optional<double> from = hours_option("--from", c.from);
         const std::optional<double> to = hours_option("--to", c.to);
         check_window(from, to);
+        // The requests of a file come after those of the options, in its order.
+        const std::optional<std::string> requests_file = single("--requests", c.requests, command);
+        const std::vector<RequestText> requests =
+            requests_file ? read_requests(*requests_file) : std::vector<RequestText>{};
         if (command == "series") {
-            if (at.empty()) throw Failure(status_usage, "il manque --at BIEF:PK");
-            SeriesOptions o{c.base, letters, {}, from, to, format, output};
+            if (at.empty() && !requests_file) throw Failure(status_usage, "il manque --at BIEF:PK (ou --requests FICHIER)");
+            SeriesOptions o{c.base, letters, {}, from, to, format, separator, output};
             for (const std::string& a : at) o.places.push_back(parse_place(a));
-            series(o);
-            return 0;
+            for (const RequestText& r : requests) o.places.push_back(parse_place(r.text, r.source));
+            if (o.places.empty()) throw Failure(status_usage, *requests_file + " ne donne aucune demande BIEF:PK");
+            series(o, warnings);
+            return warnings.status();
         }
         const std::optional<std::string> r = single("--reach", reach, command);
         if (!r) throw Failure(status_usage, "il manque --reach N");
@@ -192,20 +214,23 @@ int dispatch(const std::vector<std::string>& args) {
         o.base = c.base;
         o.letters = letters;
         o.reach = parse_reach("--reach", *r);
-        for (const std::string& t : times) {
-            const ProfileTime pt = parse_profile_time(t);
+        const auto add_time = [&](const ProfileTime& pt) {
             if (std::find(o.times.begin(), o.times.end(), pt) == o.times.end()) o.times.push_back(pt);
-        }
+        };
+        for (const std::string& t : times) add_time(parse_profile_time(t));
+        for (const RequestText& r : requests) add_time(parse_profile_time(r.text, r.source));
         o.max = max;
         o.min = min;
         o.from_hours = from;
         o.to_hours = to;
         o.format = format;
+        o.separator = separator;
         o.output = output;
-        if (o.times.empty() && !max && !min) throw Failure(status_usage, "rien a extraire : donnez --time, --max ou --min");
+        if (o.times.empty() && !max && !min)
+            throw Failure(status_usage, "rien a extraire : donnez --time, --requests, --max ou --min");
         if ((from || to) && !max && !min) throw Failure(status_usage, "--from et --to ne servent qu'avec --max ou --min");
-        profile(o);
-        return 0;
+        profile(o, warnings);
+        return warnings.status();
     } catch (Failure& f) {
         if (f.status == status_usage && f.help.empty()) f.help = command;
         throw;
@@ -215,16 +240,20 @@ int dispatch(const std::vector<std::string>& args) {
 }  // namespace
 
 int run(const std::vector<std::string>& args) {
+    Warnings warnings;
     try {
-        return dispatch(args);
+        return dispatch(args, warnings);
     } catch (const Failure& f) {
+        // What was found before the failure is told first.
+        warnings.tell();
         write_error_line(std::string("rododori : ") + f.what());
         if (f.status == status_usage)
             write_error_line("Essayez : rododori " + (f.help.empty() ? std::string() : f.help + " ") + "--help");
         return f.status;
     } catch (const ReaderGone&) {
-        // Whoever read standard output wants no more: nothing to report.
-        return 0;
+        // Whoever read standard output wants no more: nothing to report, but
+        // a partial run is still told by its status.
+        return warnings.status();
     } catch (const std::bad_alloc&) {
         write_error_line("rododori : memoire insuffisante");
         return status_refused;

@@ -1,6 +1,8 @@
-// The subcommands of the command line. Each checks its options, reads what it
-// needs in one pass per results file, then writes its table or document.
-// Failures are thrown (Failure, ReaderGone).
+// The subcommands of the command line. Each checks its options and every
+// request it can before any time record is read, reads what it needs in one
+// pass per results file, then writes its table or document. Failures are
+// thrown (Failure, ReaderGone); warnings are gathered in the call's Warnings,
+// which tell its status (0, or 4 for a results file that ends inside a record).
 #pragma once
 
 #include <optional>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "cli/values.hpp"
+#include "cli/warnings.hpp"
 
 namespace cli {
 
@@ -22,9 +25,10 @@ struct SeriesOptions {
     std::optional<double> from_hours;
     std::optional<double> to_hours;
     Format format = Format::csv;
+    char separator = ',';  // of the CSV table: ',' or ';' (with decimal commas)
     std::optional<std::string> output;
 };
-void series(const SeriesOptions& options);
+void series(const SeriesOptions& options, Warnings& warnings);
 
 struct ProfileTime {
     enum class Kind { hours, first, last };
@@ -32,8 +36,8 @@ struct ProfileTime {
     float hours = 0.0f;
     bool operator==(const ProfileTime&) const = default;
 };
-// "24", "1.5", "first", "last".
-ProfileTime parse_profile_time(const std::string& text);
+// "24", "1.5", "first", "last"; `source` names the text in a refusal.
+ProfileTime parse_profile_time(const std::string& text, const std::string& source = "--time");
 
 struct ProfileOptions {
     std::string base;
@@ -45,12 +49,13 @@ struct ProfileOptions {
     std::optional<double> from_hours;
     std::optional<double> to_hours;
     Format format = Format::csv;
+    char separator = ',';
     std::optional<std::string> output;
 };
-void profile(const ProfileOptions& options);
+void profile(const ProfileOptions& options, Warnings& warnings);
 
 // info BASE [--json]: the catalogue of the run.
-void info(const std::string& base, bool json);
+void info(const std::string& base, bool json, Warnings& warnings);
 
 // --info BASE: the same catalogue text, ending the way the tool has always
 // ended on the run's files (stops 998 and 999, failure reports): throws textio::Ending.

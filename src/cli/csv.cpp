@@ -1,11 +1,14 @@
 #include "cli/csv.hpp"
 
+#include <algorithm>
+
 #include "cli/numbers.hpp"
 
 namespace cli {
 
-void append_csv_field(std::string& out, std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+void append_csv_field(std::string& out, std::string_view field, char separator) {
+    const char special[] = {separator, '"', '\r', '\n', '\0'};
+    if (field.find_first_of(special) == std::string_view::npos) {
         out += field;
         return;
     }
@@ -18,28 +21,36 @@ void append_csv_field(std::string& out, std::string_view field) {
 }
 
 void CsvTable::separate() {
-    if (row_started_) text_ += ',';
+    if (row_started_) text_ += separator_;
     row_started_ = true;
 }
 
 void CsvTable::field(std::string_view text) {
     separate();
-    append_csv_field(text_, text);
+    append_csv_field(text_, text, separator_);
+}
+
+void CsvTable::put_number(const char* begin, const char* end) {
+    const std::size_t at = text_.size();
+    text_.append(begin, end);
+    // With semicolons, the decimal comma of French spreadsheets.
+    if (separator_ == ';') std::replace(text_.begin() + static_cast<std::ptrdiff_t>(at), text_.end(), '.', ',');
 }
 
 void CsvTable::value(float v) {
     separate();
     char buf[number_text_room];
-    text_.append(buf, put_value(buf, v));
+    put_number(buf, put_value(buf, v));
 }
 
 void CsvTable::number(double v) {
     separate();
     char buf[number_text_room];
-    text_.append(buf, put_double(buf, v));
+    put_number(buf, put_double(buf, v));
 }
 
-CsvTable::CsvTable(Sink sink, std::size_t chunk) : sink_(std::move(sink)), chunk_(chunk) {
+CsvTable::CsvTable(Sink sink, std::size_t chunk, char separator)
+    : sink_(std::move(sink)), chunk_(chunk), separator_(separator) {
     text_.reserve(chunk + chunk / 4);
 }
 

@@ -56,6 +56,18 @@ Failure failure_of(const results::RecordRefused& e) {
                                      double_text(hours_of(e.date)) + " h " + what);
 }
 
+bool ends_inside_a_record(const results::ReadFailure& e) {
+    return e.kind == results::ReadFailure::Kind::cut_in_record || e.kind == results::ReadFailure::Kind::corrupt_marker;
+}
+
+std::string cut_warning(const results::ReadFailure& e, const std::optional<double>& last_whole_date) {
+    const std::string head = "le fichier de resultats " + e.file +
+                             " s'arrete au milieu d'un enregistrement (calcul en cours ou interrompu) : ";
+    if (!last_whole_date) return head + "il n'a aucun enregistrement entier";
+    return head + "resultats jusqu'au dernier enregistrement entier, date de " +
+           double_text(hours_of(*last_whole_date)) + " h";
+}
+
 Failure failure_of(const RunFileUnreadable& e) {
     return Failure(status_files, "impossible de lire le fichier " + e.file + " : " + e.reason);
 }

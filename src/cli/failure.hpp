@@ -2,6 +2,7 @@
 // message on standard error and an exit status.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -10,10 +11,13 @@
 
 namespace cli {
 
-// Exit statuses of the command line.
-inline constexpr int status_refused = 1;  // the run cannot serve the request (reach, Pk, no data)
+// Exit statuses of the command line, the same for every command.
+inline constexpr int status_done = 0;     // done, warnings allowed
+inline constexpr int status_refused = 1;  // the run cannot serve the request (reach, Pk, variable, date),
+                                          // or a warning under --strict
 inline constexpr int status_usage = 2;    // the command line is wrong
-inline constexpr int status_files = 3;    // a file cannot be opened, read or written, or is corrupt
+inline constexpr int status_files = 3;    // a file cannot be opened, read or written, or is corrupt or refused
+inline constexpr int status_partial = 4;  // written, but a results file ends inside a record
 
 struct Failure : std::runtime_error {
     Failure(int s, std::string message, std::string hint_command = {})
@@ -50,6 +54,12 @@ Failure failure_of(const results::HeaderRefused& e);
 Failure failure_of(const results::RecordRefused& e);
 Failure failure_of(const RunFileUnreadable& e);
 Failure failure_of(const NoResultsFile& e);
+
+// A results file that ends inside a record or inside a marker: a run still
+// being written, or stopped by a crash. What was read whole can be given.
+bool ends_inside_a_record(const results::ReadFailure& e);
+// The warning for such a file, naming the date of its last whole record.
+std::string cut_warning(const results::ReadFailure& e, const std::optional<double>& last_whole_date);
 
 // Runs `work`, turning the failures of the run's files into Failure.
 template <class Work>

@@ -1,5 +1,18 @@
 #include "cli/help.hpp"
 
+// The exit statuses, the same for every command.
+#define RODODORI_STATUSES                                                                        \
+    "Codes de sortie (les memes pour series, profile et info) :\n"                               \
+    "  0  fait (avertissements permis)\n"                                                        \
+    "  1  demande impossible sur ce calcul : bief, Pk, variable ou date, ou un\n"                \
+    "     avertissement sous --strict\n"                                                         \
+    "  2  ligne de commande incorrecte : option inconnue, nombre mal ecrit, --from apres\n"      \
+    "     --to, fichier de demandes mal forme\n"                                                 \
+    "  3  fichier impossible a ouvrir, a lire ou a ecrire, ou fichier de resultats corrompu\n"   \
+    "     ou refuse\n"                                                                           \
+    "  4  ecrit, mais le fichier de resultats s'arrete au milieu d'un enregistrement (calcul\n"  \
+    "     en cours ou interrompu)\n"
+
 namespace cli {
 
 const char* const tool_help[] = {
@@ -36,15 +49,18 @@ const char* const tool_help[] = {
     "21 enregistrement de plus de 15001 valeurs ; 22 enregistrement sans valeur pour une",
     "section demandee ; 998 fichier de resultats introuvable ; 999 fichier .REP ou",
     "Rivo_fin.ini introuvable (998 et 999 sont vus 230 et 231 par le shell).",
-    "Codes de sortie des commandes series, profile et info : 0 fin normale ; 1 demande",
-    "impossible sur ce calcul ; 2 ligne de commande incorrecte ; 3 fichier illisible,",
-    "corrompu ou impossible a ecrire.",
+    "Codes de sortie des commandes series, profile et info : 0 fait (avertissements",
+    "permis) ; 1 demande impossible sur ce calcul (bief, Pk, variable, date, ou un",
+    "avertissement sous --strict) ; 2 ligne de commande incorrecte ; 3 fichier illisible,",
+    "impossible a ecrire, corrompu ou refuse ; 4 ecrit, mais le fichier de resultats",
+    "s'arrete au milieu d'un enregistrement (calcul en cours ou interrompu).",
     nullptr,
 };
 
 const char* const series_help =
     "Usage : rododori series BASE --var Q[,Z...] --at BIEF:PK [--at BIEF:PK ...]\n"
-    "                        [--from HEURES] [--to HEURES] [--format csv|json] [-o FICHIER]\n"
+    "                        [--requests FICHIER] [--from HEURES] [--to HEURES]\n"
+    "                        [--format csv|json] [--sep ,|;] [-o FICHIER] [--strict]\n"
     "\n"
     "Valeurs de variables en des sections, date par date, lues en un seul passage du\n"
     "fichier de resultats.\n"
@@ -52,63 +68,82 @@ const char* const series_help =
     "  BASE              nom de base du calcul, avec son repertoire s'il le faut (runs/crue) :\n"
     "                    BASE.REP et le fichier de resultats qu'il nomme sont lus dans ce repertoire\n"
     "  --var Q,Z         lettres des variables, separees par des virgules (Z Q V C U W M...)\n"
-    "  --at BIEF:PK      bief et Pk de la section (la plus proche du Pk) ; a repeter pour\n"
-    "                    plusieurs sections : --at 1:6000 --at 2:-150.5\n"
+    "  --at BIEF:PK      bief et Pk de la section (la plus proche du Pk, qui doit etre dans\n"
+    "                    le bief) ; a repeter pour plusieurs sections : --at 1:6000 --at 2:-150.5\n"
+    "  --requests FICHIER  une demande BIEF:PK par ligne, apres celles de --at (# commence\n"
+    "                    un commentaire ; - lit l'entree standard)\n"
     "  --from HEURES     debut de la fenetre de dates (par defaut le debut du calcul)\n"
     "  --to HEURES       fin de la fenetre de dates (par defaut la fin du calcul)\n"
     "  --format csv|json tableau CSV (par defaut) ou document JSON\n"
-    "  -o FICHIER        ecrit dans FICHIER au lieu de la sortie standard\n"
+    "  --sep ,|;         separateur du CSV : ; ecrit les nombres avec une virgule decimale,\n"
+    "                    pour les tableurs en francais\n"
+    "  -o FICHIER        ecrit dans FICHIER au lieu de la sortie standard (un fichier\n"
+    "                    temporaire a cote prend sa place a la fin : un echec le laisse intact)\n"
+    "  --strict          tout avertissement est une erreur (code 1, rien n'est ecrit)\n"
     "  -h, --help        affiche cette aide\n"
     "\n"
     "CSV : une colonne hours (dates en heures), puis une colonne par courbe nommee\n"
     "<lettre>_<bief>_<pk> (Q_1_6000) ; une ligne par date stockee dans la fenetre ; une\n"
     "case vide quand la variable n'a pas de valeur a cette date. Le separateur decimal\n"
-    "est le point ; NaN, inf et -inf pour les valeurs non finies.\n"
+    "est le point (la virgule avec --sep ';') ; NaN, inf et -inf pour les valeurs non finies.\n"
     "JSON : le calcul, et pour chaque courbe la section choisie, son Pk, la distance, la\n"
     "fenetre, le volume de l'hydrogramme pour Q, les dates et les valeurs.\n"
     "\n"
-    "Codes de sortie : 0 fin normale ; 1 demande impossible (bief inexistant, aucune valeur\n"
-    "dans la fenetre...) ; 2 ligne de commande incorrecte ; 3 fichier illisible, corrompu ou\n"
-    "impossible a ecrire.\n";
+    "Avertissements (sur la sortie d'erreur, une ligne chacun) : une fenetre sans\n"
+    "enregistrement d'une variable donne une colonne vide ; un fichier de resultats qui\n"
+    "s'arrete au milieu d'un enregistrement donne les courbes jusqu'au dernier\n"
+    "enregistrement entier, et le code 4.\n"
+    "\n"
+    RODODORI_STATUSES;
 
 const char* const profile_help =
     "Usage : rododori profile BASE --var Z[,Q...] --reach N [--time HEURES|first|last ...]\n"
-    "                         [--max] [--min] [--from HEURES] [--to HEURES]\n"
-    "                         [--format csv|json] [-o FICHIER]\n"
+    "                         [--requests FICHIER] [--max] [--min] [--from HEURES] [--to HEURES]\n"
+    "                         [--format csv|json] [--sep ,|;] [-o FICHIER] [--strict]\n"
     "\n"
     "Valeurs de variables le long d'un bief a des dates (lignes d'eau), et leurs enveloppes,\n"
     "lues en un seul passage du fichier de resultats.\n"
     "\n"
     "  BASE              nom de base du calcul, avec son repertoire s'il le faut (runs/crue) :\n"
-    "                    BASE.REP, le fichier qu'il nomme et Rivo_fin.ini sont lus dans ce repertoire\n"
+    "                    BASE.REP et le fichier qu'il nomme sont lus dans ce repertoire\n"
     "  --var Z,Q         lettres des variables, separees par des virgules\n"
     "  --reach N         numero du bief\n"
-    "  --time HEURES     date de la ligne d'eau, en heures : interpolee entre les deux\n"
-    "                    enregistrements qui l'encadrent comme dans le dialogue, et au plus la\n"
-    "                    derniere date simulee de Rivo_fin.ini ; first et last donnent le\n"
+    "  --time HEURES     date de la ligne d'eau, en heures : prise telle quelle ou interpolee\n"
+    "                    entre les deux enregistrements qui l'encadrent comme dans le\n"
+    "                    dialogue ; une date hors des dates stockees de la variable est une\n"
+    "                    erreur (ni bornee, ni extrapolee) ; first et last donnent le\n"
     "                    premier et le dernier enregistrement de la variable ; a repeter pour\n"
     "                    plusieurs dates : --time 24 --time 1.5 --time last\n"
+    "  --requests FICHIER  une date (HEURES, first ou last) par ligne, apres celles de\n"
+    "                    --time (# commence un commentaire ; - lit l'entree standard)\n"
     "  --max, --min      valeur la plus haute, la plus basse de chaque section sur la fenetre,\n"
     "                    avec sa date\n"
     "  --from HEURES     debut de la fenetre des enveloppes (par defaut le debut du calcul)\n"
     "  --to HEURES       fin de la fenetre des enveloppes (par defaut la fin du calcul)\n"
     "  --format csv|json tableau CSV (par defaut) ou document JSON\n"
-    "  -o FICHIER        ecrit dans FICHIER au lieu de la sortie standard\n"
+    "  --sep ,|;         separateur du CSV : ; ecrit les nombres avec une virgule decimale,\n"
+    "                    pour les tableurs en francais\n"
+    "  -o FICHIER        ecrit dans FICHIER au lieu de la sortie standard (un fichier\n"
+    "                    temporaire a cote prend sa place a la fin : un echec le laisse intact)\n"
+    "  --strict          tout avertissement est une erreur (code 1, rien n'est ecrit)\n"
     "  -h, --help        affiche cette aide\n"
     "\n"
     "CSV : colonnes reach, section, pk, puis pour chaque variable une colonne par date\n"
     "(Z_24h, Z_first, Z_last) et, pour les enveloppes, Z_max, Z_max_hours, Z_min,\n"
     "Z_min_hours ; une ligne par section, dans l'ordre des Pk des extremites du bief.\n"
     "JSON : le calcul, les sections, et pour chaque ligne d'eau la date prise, la facon\n"
-    "dont les valeurs sont obtenues (exact, interpolated, extrapolated, first_record,\n"
-    "last_record) et les dates des enregistrements utilises.\n"
+    "dont les valeurs sont obtenues (exact, interpolated, first_record, last_record) et\n"
+    "les dates des enregistrements utilises.\n"
     "\n"
-    "Codes de sortie : 0 fin normale ; 1 demande impossible (bief inexistant, pas de donnees\n"
-    "suffisantes...) ; 2 ligne de commande incorrecte ; 3 fichier illisible, corrompu ou\n"
-    "impossible a ecrire.\n";
+    "Avertissements (sur la sortie d'erreur, une ligne chacun) : une fenetre sans\n"
+    "enregistrement d'une variable donne des colonnes d'enveloppe vides ; un fichier de\n"
+    "resultats qui s'arrete au milieu d'un enregistrement donne les lignes d'eau jusqu'au\n"
+    "dernier enregistrement entier (last est le dernier entier), et le code 4.\n"
+    "\n"
+    RODODORI_STATUSES;
 
 const char* const info_help =
-    "Usage : rododori info BASE [--json]\n"
+    "Usage : rododori info BASE [--json] [--strict]\n"
     "\n"
     "Decrit le calcul : fichier(s) de resultats, biefs, sections et Pk, variables stockees\n"
     "avec leurs dates, derniere date simulee (le meme texte que rododori --info BASE).\n"
@@ -116,9 +151,12 @@ const char* const info_help =
     "  BASE              nom de base du calcul, avec son repertoire s'il le faut (runs/crue)\n"
     "  --json            document JSON, avec en plus le pas de temps de chaque variable et\n"
     "                    le Pk de chaque section de chaque bief\n"
+    "  --strict          tout avertissement est une erreur (code 1, rien n'est ecrit)\n"
     "  -h, --help        affiche cette aide\n"
     "\n"
-    "Codes de sortie : 0 fin normale ; 2 ligne de commande incorrecte ; 3 fichier\n"
-    "illisible ou corrompu.\n";
+    "Un fichier de resultats qui s'arrete au milieu d'un enregistrement est decrit jusqu'a\n"
+    "son dernier enregistrement entier, avec un avertissement sur la sortie d'erreur.\n"
+    "\n"
+    RODODORI_STATUSES;
 
 }  // namespace cli

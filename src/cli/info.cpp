@@ -72,14 +72,21 @@ Described files_of(const RunFiles& run) {
 }
 
 // One pass over the time records: only their count, date and letter are read.
-results::CatalogueResult catalogue_pass(results::ResultsFile& file) {
+// With `warnings` (the info command, not --info), a file that ends inside a
+// record is described up to its last whole record, with a warning.
+results::CatalogueResult catalogue_pass(results::ResultsFile& file, Warnings* warnings) {
     results::Engine engine(file);
     engine.add_catalogue();
-    engine.run();
+    try {
+        engine.run();
+    } catch (const results::ReadFailure& e) {
+        if (warnings == nullptr || !ends_inside_a_record(e)) throw;
+        warnings->add_partial(cut_warning(e, engine.last_whole_date()));
+    }
     return engine.catalogue();
 }
 
-void text_catalogue(const std::string& path, const Lines& out) {
+void text_catalogue(const std::string& path, const Lines& out, Warnings* warnings) {
     results::ResultsFile file = results::ResultsFile::open(path);
     const results::data_rododori& net = file.network();
     out(" Fichier de resultats : " + path);
@@ -96,7 +103,7 @@ void text_catalogue(const std::string& path, const Lines& out) {
                 textio::fmt_f(net.xl[static_cast<std::size_t>(last)], 18, 3));
         }
     }
-    const results::CatalogueResult cat = catalogue_pass(file);
+    const results::CatalogueResult cat = catalogue_pass(file, warnings);
     file.close();
     if (cat.variables.empty()) {
         out(" Aucun enregistrement de resultats");
@@ -114,13 +121,13 @@ void text_catalogue(const std::string& path, const Lines& out) {
     }
 }
 
-void text(const RunFiles& run, const Lines& out) {
+void text(const RunFiles& run, const Lines& out, Warnings* warnings) {
     const Described d = files_of(run);
-    if (d.bin) text_catalogue(*d.bin, out);
+    if (d.bin) text_catalogue(*d.bin, out, warnings);
     if (d.cct_is_bin) out(" Concentrations (CCT) : meme fichier de resultats " + run.cct_path());
     if (d.cct) {
         if (d.bin) out("");
-        text_catalogue(*d.cct, out);
+        text_catalogue(*d.cct, out, warnings);
     }
     if (const std::optional<float> minutes = last_simulated_minutes(run)) {
         out(" Derniere date simulee (Rivo_fin.ini) : " +
@@ -128,7 +135,7 @@ void text(const RunFiles& run, const Lines& out) {
     }
 }
 
-Json json_catalogue(const std::string& path, const std::vector<std::string>& lines) {
+Json json_catalogue(const std::string& path, const std::vector<std::string>& lines, Warnings& warnings) {
     results::ResultsFile file = results::ResultsFile::open(path);
     const results::data_rododori& net = file.network();
     Json j;
@@ -153,7 +160,7 @@ Json json_catalogue(const std::string& path, const std::vector<std::string>& lin
         reaches.push_back(std::move(r));
     }
     j["reaches"] = std::move(reaches);
-    const results::CatalogueResult cat = catalogue_pass(file);
+    const results::CatalogueResult cat = catalogue_pass(file, &warnings);
     file.close();
     j["records"] = cat.records;
     Json variables = Json::array();
@@ -178,7 +185,7 @@ Json json_catalogue(const std::string& path, const std::vector<std::string>& lin
     return j;
 }
 
-std::string json(const RunFiles& run) {
+std::string json(const RunFiles& run, Warnings& warnings) {
     const Described d = files_of(run);
     Json doc = document_head("info");
     Json r;
@@ -191,26 +198,27 @@ std::string json(const RunFiles& run) {
     if (d.bin) {
         std::vector<std::string> lines{"BIN"};
         if (d.cct_is_bin) lines.push_back("CCT");
-        files.push_back(json_catalogue(*d.bin, lines));
+        files.push_back(json_catalogue(*d.bin, lines, warnings));
     }
-    if (d.cct) files.push_back(json_catalogue(*d.cct, {"CCT"}));
+    if (d.cct) files.push_back(json_catalogue(*d.cct, {"CCT"}, warnings));
     doc["files"] = std::move(files);
     return dump(doc);
 }
 
 }  // namespace
 
-void info(const std::string& base, bool as_json) {
+void info(const std::string& base, bool as_json, Warnings& warnings) {
     std::string out;
     with_cli_failures([&] {
         const RunFiles run = find_run(base);
         if (as_json) {
-            out = json(run);
+            out = json(run, warnings);
         } else {
             // The text of --info, line ends included.
-            text(run, [&](const std::string& line) { out += line + "\r\n"; });
+            text(run, [&](const std::string& line) { out += line + "\r\n"; }, &warnings);
         }
     });
+    warnings.report();
     write_output(std::nullopt, out);
 }
 
@@ -223,7 +231,7 @@ void legacy_info(const std::string& base) {
     try {
         const RunFiles run = find_run(base);
         driver::with_legacy_endings(unit, [&] {
-            text(run, [](const std::string& line) { textio::console_out().line(line); });
+            text(run, [](const std::string& line) { textio::console_out().line(line); }, nullptr);
         });
     } catch (const RunFileUnreadable& e) {
         open_failure(e.file, 999);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/failure.hpp"
+#include "cli/numbers.hpp"
 
 namespace cli {
 
@@ -20,6 +21,8 @@ OpenFile& OpenFiles::for_letter(char letter) {
         f->path = *path;
         f->file = std::make_unique<results::ResultsFile>(results::ResultsFile::open(*path));
         f->engine = std::make_unique<results::Engine>(*f->file);
+        // The letters met on the way, without holding the pass to the end.
+        f->engine->add_catalogue(results::CatalogueScope::records_read);
         files_.push_back(std::move(f));
         it = files_.end() - 1;
     }
@@ -28,11 +31,39 @@ OpenFile& OpenFiles::for_letter(char letter) {
     return f;
 }
 
-void OpenFiles::run_all() {
-    for (auto& f : files_) {
-        f->engine->run();
-        f->file->close();
+template <class Step>
+void OpenFiles::guarded(OpenFile& f, Step step) {
+    try {
+        step();
+    } catch (const results::ReadFailure& e) {
+        if (!ends_inside_a_record(e)) throw;
+        f.cut = true;
+        warnings_.add_partial(cut_warning(e, f.engine->last_whole_date()));
     }
+}
+
+void OpenFiles::run_all() {
+    for (auto& f : files_) guarded(*f, [&] { f->engine->run(); });
+}
+
+const results::VariableSummary* OpenFiles::stored(OpenFile& f, char letter) {
+    if (!f.seen_whole()) guarded(f, [&] { f.engine->read_on(); });
+    for (const results::VariableSummary& v : f.engine->catalogue().variables)
+        if (v.letter == static_cast<std::uint8_t>(letter)) return &v;
+    return nullptr;
+}
+
+const results::VariableSummary& OpenFiles::require_stored(OpenFile& f, char letter) {
+    if (const results::VariableSummary* v = stored(f, letter)) return *v;
+    std::string met;
+    for (const results::VariableSummary& v : f.engine->catalogue().variables)
+        met += (met.empty() ? "" : ", ") + letter_text(v.letter);
+    refuse("la variable " + std::string(1, letter) + " n'a aucun enregistrement dans " + f.path +
+           (met.empty() ? " (il n'en a d'aucune variable)" : " (variables presentes : " + met + ")"));
+}
+
+void OpenFiles::close_all() {
+    for (auto& f : files_) f->file->close();
 }
 
 std::vector<FileRead> OpenFiles::described() const {
@@ -47,6 +78,33 @@ void check_reach(const OpenFile& f, std::int32_t reach) {
         refuse("le bief " + std::to_string(reach) + " n'existe pas : le fichier " + f.path + " a " +
                std::to_string(net.ibmax) + " bief(s)");
     }
+}
+
+void check_pk(const OpenFile& f, std::int32_t reach, float pk) {
+    const results::data_rododori& net = f.file->network();
+    const auto [first, last] = net.reach_sections(reach);
+    if (first > last) refuse("le bief " + std::to_string(reach) + " n'a aucune section");
+    float low = net.xl[static_cast<std::size_t>(first)];
+    float high = low;
+    for (std::int32_t s = first; s <= last; ++s) {
+        low = std::min(low, net.xl[static_cast<std::size_t>(s)]);
+        high = std::max(high, net.xl[static_cast<std::size_t>(s)]);
+    }
+    if (!(pk >= low && pk <= high)) {
+        refuse("le Pk " + value_text(pk) + " est hors du bief " + std::to_string(reach) + ", qui va du Pk " +
+               value_text(low) + " au Pk " + value_text(high) + " : sa section d'extremite n'est pas le lieu demande");
+    }
+}
+
+std::string window_text(const std::optional<double>& from, const std::optional<double>& to) {
+    if (from && to) return "la fenetre de " + double_text(*from) + " h a " + double_text(*to) + " h";
+    if (from) return "la fenetre a partir de " + double_text(*from) + " h";
+    if (to) return "la fenetre jusqu'a " + double_text(*to) + " h";
+    return "le calcul";
+}
+
+std::string stored_dates_text(const results::VariableSummary& v) {
+    return "de " + double_text(hours_of(v.first)) + " h a " + double_text(hours_of(v.last)) + " h";
 }
 
 }  // namespace cli

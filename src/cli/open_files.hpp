@@ -1,13 +1,16 @@
 // The results files a command reads, each opened once with its engine, so
-// that every request on one file is served in one pass.
+// that every request on one file is served in one pass; and what the files
+// hold, in the words of the command line's messages.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/run_files.hpp"
 #include "cli/run_json.hpp"
+#include "cli/warnings.hpp"
 #include "results/engine.hpp"
 #include "results/header_reader.hpp"
 
@@ -18,25 +21,48 @@ struct OpenFile {
     std::unique_ptr<results::ResultsFile> file;
     std::unique_ptr<results::Engine> engine;
     std::vector<char> letters;  // the letters taken from it, in the order asked
+    // The file ends inside a record: the pass ended at its last whole record.
+    bool cut = false;
+    // Whether the pass has met the end of the file, or its cut.
+    bool seen_whole() const { return cut || engine->reached_end(); }
 };
 
 class OpenFiles {
 public:
-    explicit OpenFiles(const RunFiles& run) : run_(run) {}
+    OpenFiles(const RunFiles& run, Warnings& warnings) : run_(run), warnings_(warnings) {}
     // The file that holds `letter`, opened on first use (header read).
     OpenFile& for_letter(char letter);
-    // One pass over each file.
+    // One pass over each file. A file that ends inside a record ends its pass
+    // there, with a warning: what was read whole stays.
     void run_all();
+    // What the whole file holds of a letter: none when it has no record of it
+    // (up to its last whole record). The pass reads on to the end of the file
+    // first when it stopped before.
+    const results::VariableSummary* stored(OpenFile& f, char letter);
+    // The same, refused (status 1) when the file has no record of the letter,
+    // the refusal naming the letters it has.
+    const results::VariableSummary& require_stored(OpenFile& f, char letter);
+    void close_all();
     std::vector<FileRead> described() const;
     const std::vector<std::unique_ptr<OpenFile>>& files() const { return files_; }
 
 private:
+    template <class Step>
+    void guarded(OpenFile& f, Step step);
     const RunFiles& run_;
+    Warnings& warnings_;
     std::vector<std::unique_ptr<OpenFile>> files_;
 };
 
-// The reach's sections in the network, checked: a reach the network does
-// not have is refused (status 1).
+// A reach the network does not have is refused (status 1).
 void check_reach(const OpenFile& f, std::int32_t reach);
+// A Pk outside the reach's range of Pk is refused (status 1): its nearest
+// section would be an end of the reach, not the place asked.
+void check_pk(const OpenFile& f, std::int32_t reach, float pk);
+
+// "la fenetre de 5 h a 6 h", "la fenetre a partir de 5 h", "le calcul".
+std::string window_text(const std::optional<double>& from_hours, const std::optional<double>& to_hours);
+// "de 0 h a 48 h": the first and the last stored date of a variable.
+std::string stored_dates_text(const results::VariableSummary& v);
 
 }  // namespace cli

@@ -1,6 +1,8 @@
 // Where a command writes its table or document: standard output, or the
-// file of -o. The file is opened only when the text is ready, so a command
-// that fails leaves an existing file as it was.
+// file of -o. The file is opened only when the text is ready, and written
+// safely: the text goes to a temporary file beside it, which takes its place
+// only once whole, so that a failure never leaves half a table nor destroys
+// an older one.
 #pragma once
 
 #include <cstdint>
@@ -13,20 +15,25 @@ namespace cli {
 // Refuses an output file that is one of the run's files being read.
 void check_output_path(const std::optional<std::string>& path, const std::string& read_file);
 
-// The file (created or emptied when opened) or standard output. A reader of
+// The file or standard output. A file that exists and is not a regular one
+// (a device such as /dev/null, a pipe) is written directly. A reader of
 // standard output that has gone ends the tool quietly (ReaderGone); other
 // failures are a Failure with status 3.
 class Output {
 public:
     explicit Output(const std::optional<std::string>& path);
+    // An output not closed (a failure on the way) removes its temporary file.
     ~Output();
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
     void write(std::string_view text);
+    // Ends the text: the temporary file takes the place of the file.
     void close();
 
 private:
+    void discard();
     std::optional<std::string> path_;
+    std::string temporary_;  // "" when written directly
     std::intptr_t handle_;
     bool open_ = false;
 };

@@ -2,7 +2,6 @@
 // the values of variables along one reach at dates, and their envelopes over
 // a window, as one table (a row per section) or one document.
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "cli/commands.hpp"
@@ -22,8 +21,7 @@ struct AtTime {
     ProfileTime time;
     std::string column;
     OpenFile* file = nullptr;
-    float date = 0.0f;      // seconds, after the bound of the last simulated date
-    bool bounded = false;   // the date asked was after the last simulated date
+    float date = 0.0f;  // seconds: the hours asked times 3600, in single precision
     std::size_t request = 0;
 };
 
@@ -68,20 +66,19 @@ Json dates_used(const results::ProfileResult& r) {
 
 }  // namespace
 
-ProfileTime parse_profile_time(const std::string& text) {
+ProfileTime parse_profile_time(const std::string& text, const std::string& source) {
     if (text == "first") return {ProfileTime::Kind::first, 0.0f};
     if (text == "last") return {ProfileTime::Kind::last, 0.0f};
-    return {ProfileTime::Kind::hours, parse_hours_float("--time", text)};
+    return {ProfileTime::Kind::hours, parse_hours_float(source, text)};
 }
 
-void profile(const ProfileOptions& o) {
+void profile(const ProfileOptions& o, Warnings& warnings) {
     const double from = o.from_hours ? *o.from_hours * 3600.0 : -std::numeric_limits<double>::infinity();
     const double to = o.to_hours ? *o.to_hours * 3600.0 : std::numeric_limits<double>::infinity();
 
     with_cli_failures([&] {
         const RunFiles run = find_run(o.base);
-        const std::optional<float> last_minutes = last_simulated_minutes(run);
-        OpenFiles files(run);
+        OpenFiles files(run, warnings);
         std::vector<AtTime> at;
         std::vector<Envelope> envelopes;
         for (char letter : o.letters) {
@@ -92,18 +89,10 @@ void profile(const ProfileOptions& o) {
                 a.time = t;
                 a.column = std::string(1, letter) + "_" + time_label(t);
                 a.file = &f;
-                if (t.kind == ProfileTime::Kind::hours) {
-                    // As the dialogue does: hours to seconds in single precision,
-                    // then no later than the last simulated date.
-                    a.date = t.hours * 3600.0f;
-                    if (last_minutes) {
-                        const double last = static_cast<double>(*last_minutes) * 60.0;
-                        if (a.date > last || std::isnan(a.date)) {
-                            a.date = static_cast<float>(last);
-                            a.bounded = true;
-                        }
-                    }
-                }
+                // Hours to seconds in single precision, as the dialogue does;
+                // a date outside the stored ones is refused after the pass,
+                // neither bounded nor extrapolated.
+                if (t.kind == ProfileTime::Kind::hours) a.date = t.hours * 3600.0f;
                 at.push_back(a);
             }
             if (o.max || o.min) envelopes.push_back({letter, &f, 0});
@@ -139,19 +128,35 @@ void profile(const ProfileOptions& o) {
         for (const auto& f : files.files()) check_output_path(o.output, f->path);
         files.run_all();
 
+        // A profile at a date between the first and the last stored one is
+        // served exactly or interpolated; any other is refused with the
+        // stored dates, which may take the rest of the file.
         for (const AtTime& a : at) {
-            if (a.file->engine->profile(a.request).method != results::ProfileMethod::not_enough_data) continue;
-            if (a.time.kind == ProfileTime::Kind::hours) {
-                refuse(std::string("pas de donnees suffisantes pour ") + a.letter + " a " + value_text(a.time.hours) +
-                       " h : " + a.file->path + " n'a aucun enregistrement de " + a.letter + " a cette date ou apres");
-            }
-            refuse(std::string("aucun enregistrement de ") + a.letter + " dans " + a.file->path);
+            const results::ProfileResult& r = a.file->engine->profile(a.request);
+            const bool made = a.time.kind == ProfileTime::Kind::hours
+                                  ? r.method == results::ProfileMethod::exact ||
+                                        r.method == results::ProfileMethod::interpolated
+                                  : r.served;
+            if (made) continue;
+            const results::VariableSummary& v = files.require_stored(*a.file, a.letter);
+            const std::string asked = a.time.kind == ProfileTime::Kind::hours ? value_text(a.time.hours) + " h"
+                                                                              : time_label(a.time);
+            refuse("la date " + asked + " est hors des dates stockees de " + a.letter + " dans " +
+                   a.file->path + " : " + stored_dates_text(v));
         }
         for (const Envelope& e : envelopes) {
-            if (e.file->engine->envelope(e.request).records == 0)
-                refuse(std::string("aucun enregistrement de ") + e.letter + " dans la fenetre demandee (" +
-                       e.file->path + ")");
+            if (e.file->engine->envelope(e.request).records > 0) continue;
+            const results::VariableSummary& v = files.require_stored(*e.file, e.letter);
+            const std::string l(1, e.letter);
+            std::string columns;
+            if (o.max) columns += l + "_max, " + l + "_max_hours";
+            if (o.min) columns += (columns.empty() ? "" : ", ") + l + "_min, " + l + "_min_hours";
+            warnings.add(window_text(o.from_hours, o.to_hours) + " ne contient aucun enregistrement de " + l +
+                         " (dates stockees dans " + e.file->path + " : " + stored_dates_text(v) + ") : colonnes vides " +
+                         columns);
         }
+        files.close_all();
+        warnings.report();
 
         // Sections in the order of the profile, as every result gives them.
         std::vector<std::pair<std::int32_t, float>> rows;
@@ -187,7 +192,6 @@ void profile(const ProfileOptions& o) {
                                                                      : Json(time_label(a.time));
                 j["hours"] = a.time.kind == ProfileTime::Kind::hours ? json_number(hours_of(a.date))
                                                                       : json_number(hours_of(r.taken_stored));
-                j["bounded_by_last_simulated_date"] = a.bounded;
                 j["method"] = method_name(a.time, r.method);
                 j["records_hours"] = dates_used(r);
                 j["file"] = json_text(a.file->path);
@@ -232,7 +236,7 @@ void profile(const ProfileOptions& o) {
         }
 
         Output out(o.output);
-        CsvTable table([&](std::string_view chunk) { out.write(chunk); }, std::size_t{1} << 20);
+        CsvTable table([&](std::string_view chunk) { out.write(chunk); }, std::size_t{1} << 20, o.separator);
         table.field("reach");
         table.field("section");
         table.field("pk");

@@ -25,20 +25,21 @@ bool is_separator(char c) {
 std::optional<std::vector<std::string>> read_lines(const std::string& path, std::string& error) {
     const platform::Handle h = platform::open_read(path, error);
     if (h == platform::invalid_handle) return std::nullopt;
+    auto lines = read_lines(h, error);
+    std::string ignored;
+    platform::close(h, ignored);
+    return lines;
+}
+
+std::optional<std::vector<std::string>> read_lines(platform::Handle h, std::string& error) {
     std::string text;
     char buf[65536];
     for (;;) {
         const std::int64_t n = platform::read_next(h, buf, sizeof buf, error);
-        if (n < 0) {
-            std::string ignored;
-            platform::close(h, ignored);
-            return std::nullopt;
-        }
+        if (n < 0) return std::nullopt;
         if (n == 0) break;
         text.append(buf, static_cast<std::size_t>(n));
     }
-    std::string ignored;
-    platform::close(h, ignored);
     std::vector<std::string> lines;
     std::size_t i = 0;
     while (i < text.size()) {

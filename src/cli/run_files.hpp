@@ -1,9 +1,11 @@
 // The files of a run, found from BASE: the index BASE.REP, the results file
 // named on its last BIN line (and the concentrations file on its last CCT
-// line), the final-state file Rivo_fin.ini. BASE may carry a directory: the
-// index, the files it names and Rivo_fin.ini are looked up in that directory.
+// line), the final-state file Rivo_fin.ini (which info describes). BASE may
+// carry a directory: the index, the files it names and Rivo_fin.ini are
+// looked up in that directory.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,5 +41,7 @@ std::optional<float> last_simulated_minutes(const RunFiles& run);
 // The lines of a text file (line ends LF, CR or CR LF); none with `error` set
 // when it cannot be opened or read.
 std::optional<std::vector<std::string>> read_lines(const std::string& path, std::string& error);
+// The same from an open stream (standard input), read to its end.
+std::optional<std::vector<std::string>> read_lines(std::intptr_t handle, std::string& error);
 
 }  // namespace cli

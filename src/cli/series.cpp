@@ -70,8 +70,8 @@ std::vector<Event> merge_by_date(const std::vector<Event>& a, const std::vector<
 }
 
 void write_csv(const std::vector<Curve>& curves, const std::vector<Group>& groups, const std::vector<Event>& events,
-               Output& out) {
-    CsvTable table([&](std::string_view chunk) { out.write(chunk); }, std::size_t{1} << 20);
+               char separator, Output& out) {
+    CsvTable table([&](std::string_view chunk) { out.write(chunk); }, std::size_t{1} << 20, separator);
     table.field("hours");
     for (const Curve& c : curves) table.field(c.column);
     table.end_row();
@@ -136,7 +136,9 @@ std::string json_document(const SeriesOptions& o, const RunFiles& run, const Ope
         j["file"] = json_text(c.file->path);
         j["window"] = window_json(o);
         j["points"] = c.count;
-        if (c.letter == 'Q') {
+        if (c.letter == 'Q' && c.count == 0) {
+            j["volume"] = nullptr;
+        } else if (c.letter == 'Q') {
             std::vector<double> t, v;
             for (std::size_t k = 0; k < c.count; ++k) {
                 t.push_back(c.points[k].t);
@@ -160,13 +162,13 @@ std::string json_document(const SeriesOptions& o, const RunFiles& run, const Ope
 
 }  // namespace
 
-void series(const SeriesOptions& o) {
+void series(const SeriesOptions& o, Warnings& warnings) {
     const double from = o.from_hours ? *o.from_hours * 3600.0 : -std::numeric_limits<double>::infinity();
     const double to = o.to_hours ? *o.to_hours * 3600.0 : std::numeric_limits<double>::infinity();
 
     with_cli_failures([&] {
         const RunFiles run = find_run(o.base);
-        OpenFiles files(run);
+        OpenFiles files(run, warnings);
         std::vector<Curve> curves;
         std::vector<Group> groups;
         for (char letter : o.letters) {
@@ -194,6 +196,7 @@ void series(const SeriesOptions& o) {
         for (std::size_t i = 0; i < curves.size(); ++i) {
             Curve& c = curves[i];
             check_reach(*c.file, c.place.reach);
+            check_pk(*c.file, c.place.reach, c.place.pk);
             const results::data_rododori& net = c.file->file->network();
             const std::optional<std::int32_t> s = results::nearest_section(net, c.place.reach, c.place.pk);
             if (!s) refuse("le bief " + std::to_string(c.place.reach) + " n'a aucune section");
@@ -228,11 +231,21 @@ void series(const SeriesOptions& o) {
             c.points = all.data();
             c.count = all.size();
             while (c.count > 0 && !(c.points[c.count - 1].t <= to)) --c.count;  // the point past the window
-            if (c.count == 0) {
-                refuse(std::string("aucune valeur de ") + c.letter + " au bief " + std::to_string(c.place.reach) +
-                       " Pk " + value_text(c.place.pk) + " dans la fenetre demandee (" + c.file->path + ")");
-            }
         }
+        // The curves of a group have points alike. None: the file has no
+        // record of the letter (refused), or none in the window (an empty
+        // column and a warning). Telling them apart may take the rest of the file.
+        for (const Group& g : groups) {
+            if (curves[g.curves.front()].count > 0) continue;
+            const results::VariableSummary& v = files.require_stored(*g.file, g.letter);
+            std::string columns;
+            for (std::size_t c : g.curves) columns += (columns.empty() ? "" : ", ") + curves[c].column;
+            warnings.add(window_text(o.from_hours, o.to_hours) + " ne contient aucun enregistrement de " + g.letter +
+                         " (dates stockees dans " + g.file->path + " : " + stored_dates_text(v) + ") : " +
+                         (g.curves.size() > 1 ? "colonnes vides " : "colonne vide ") + columns);
+        }
+        files.close_all();
+        warnings.report();
 
         if (o.format == Format::json) {
             const std::string text = json_document(o, run, files, curves);
@@ -255,7 +268,7 @@ void series(const SeriesOptions& o) {
             events = merge_by_date(events, mine);
         }
         Output out(o.output);
-        write_csv(curves, groups, events, out);
+        write_csv(curves, groups, events, o.separator, out);
         out.close();
     });
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "cli/failure.hpp"
+#include "cli/run_files.hpp"
+#include "platform/platform.hpp"
 
 namespace cli {
 
@@ -62,9 +64,9 @@ std::vector<char> parse_letters(const std::vector<std::string>& items) {
     return letters;
 }
 
-Place parse_place(const std::string& text) {
+Place parse_place(const std::string& text, const std::string& source) {
     const std::size_t colon = text.find(':');
-    const std::string usage = "--at attend BIEF:PK, par exemple 1:6000 ou 2:-150.5, pas \"" + text + "\"";
+    const std::string usage = source + " attend BIEF:PK, par exemple 1:6000 ou 2:-150.5, pas \"" + text + "\"";
     if (colon == std::string::npos) bad(usage, "");
     const std::string reach = text.substr(0, colon);
     const std::string pk = text.substr(colon + 1);
@@ -95,6 +97,28 @@ std::int32_t parse_reach(const std::string& option, const std::string& text) {
     if (text.empty() || ec != std::errc() || end != text.data() + text.size())
         bad(option + " attend un numero de bief, pas \"" + text + "\"", "");
     return v;
+}
+
+std::vector<RequestText> read_requests(const std::string& path) {
+    std::string error;
+    const bool from_input = path == "-";
+    const auto lines = from_input ? read_lines(platform::std_in(), error) : read_lines(path, error);
+    if (!lines) {
+        throw Failure(status_files, from_input ? "impossible de lire les demandes sur l'entree standard : " + error
+                                               : "impossible de lire le fichier de demandes " + path + " : " + error);
+    }
+    const std::string name = from_input ? "l'entree standard" : path;
+    std::vector<RequestText> requests;
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+        std::string_view line = (*lines)[i];
+        line = line.substr(0, line.find('#'));
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos) continue;
+        const std::size_t last = line.find_last_not_of(" \t");
+        requests.push_back({std::string(line.substr(first, last - first + 1)),
+                            name + " ligne " + std::to_string(i + 1)});
+    }
+    return requests;
 }
 
 std::optional<std::string> single(const std::string& option, const std::vector<std::string>& values,

@@ -24,6 +24,23 @@ Handle open_read(const std::string& name, std::string& error);
 // existing file is not emptied (see truncate).
 Handle open_update(const std::string& name, std::string& error);
 
+// Creates a file that does not exist yet, for writing. On failure returns
+// invalid_handle with `error` set, and `taken` tells whether the name was
+// already taken.
+Handle create_new(const std::string& name, std::string& error, bool& taken);
+
+// What a name stands for: nothing, a regular file, or something else (a
+// directory, a device, a pipe).
+enum class NameKind { none, regular, other };
+NameKind kind_of(const std::string& name);
+
+// Puts the file `from` in the place of `to` in one step, replacing the file
+// that `to` names; both in the same directory. False with `error` set.
+bool replace_file(const std::string& from, const std::string& to, std::string& error);
+
+// Removes a file; false when it cannot.
+bool remove_file(const std::string& name);
+
 // Size in bytes of an open file, or -1 when it has none (a pipe, a device).
 std::int64_t file_size(Handle h);
 

@@ -1,6 +1,7 @@
 #include "platform/platform.hpp"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <atomic>
 #include <cstring>
@@ -54,6 +55,33 @@ Handle open_update(const std::string& name, std::string& error) {
     }
     return fd;
 }
+
+Handle create_new(const std::string& name, std::string& error, bool& taken) {
+    int fd;
+    do {
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    taken = fd < 0 && errno == EEXIST;
+    if (fd < 0) {
+        error = text_of(errno);
+        return invalid_handle;
+    }
+    return fd;
+}
+
+NameKind kind_of(const std::string& name) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) return errno == ENOENT ? NameKind::none : NameKind::regular;
+    return S_ISREG(st.st_mode) ? NameKind::regular : NameKind::other;
+}
+
+bool replace_file(const std::string& from, const std::string& to, std::string& error) {
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    error = text_of(errno);
+    return false;
+}
+
+bool remove_file(const std::string& name) { return ::unlink(name.c_str()) == 0; }
 
 std::int64_t file_size(Handle h) {
     struct stat st {};

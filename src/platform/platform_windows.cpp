@@ -77,6 +77,42 @@ Handle open_update(const std::string& name, std::string& error) {
     return from_handle(h);
 }
 
+Handle create_new(const std::string& name, std::string& error, bool& taken) {
+    HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        taken = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
+        error = text_of(code);
+        return invalid_handle;
+    }
+    taken = false;
+    return from_handle(h);
+}
+
+NameKind kind_of(const std::string& name) {
+    // Opened without access, which reaches devices (NUL, CON) and directories too.
+    HANDLE h = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? NameKind::none : NameKind::regular;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool regular = is_disk_file(h) && GetFileInformationByHandle(h, &info) &&
+                         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    CloseHandle(h);
+    return regular ? NameKind::regular : NameKind::other;
+}
+
+bool replace_file(const std::string& from, const std::string& to, std::string& error) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    error = text_of(GetLastError());
+    return false;
+}
+
+bool remove_file(const std::string& name) { return DeleteFileA(name.c_str()) != 0; }
+
 std::int64_t file_size(Handle h) {
     if (!is_disk_file(handle_of(h))) return -1;
     LARGE_INTEGER size;

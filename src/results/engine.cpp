@@ -138,6 +138,7 @@ struct Engine::Impl {
     std::vector<ProfileWork> profile_work;
     std::vector<EnvelopeResult> envelopes;
     bool catalogue_asked = false;
+    CatalogueScope catalogue_scope = CatalogueScope::whole_file;
     CatalogueResult catalogue;
     std::array<std::int32_t, 256> variable_of{};  // 1 + index in catalogue.variables, 0 when none
 
@@ -315,6 +316,20 @@ struct Engine::Impl {
         serve(t);
     }
 
+    // Profiles at the last record of their letter, from the last whole record
+    // held: at the end of the file, or where the pass failed.
+    void finish_last_records(bool at_end) {
+        for (auto& t : tasks) {
+            if (t->served || t->kind != Task::Kind::profile) continue;
+            if (profile_requests[t->index].at != ProfileRequest::At::last_record) continue;
+            if (!profile_work[t->index].first_seen) continue;
+            const float* last = profile_work[t->index].lower;
+            const std::size_t n = t->needs_values() ? static_cast<std::size_t>(t->last - t->first + 1) : 0;
+            profiles[t->index].reached_end = at_end;
+            finish_profile(*t, ProfileMethod::exact, std::vector<float>(last, last + n));
+        }
+    }
+
     void take_envelope(Task& t, const TimeRecord& rec, const float* values) {
         EnvelopeResult& res = envelopes[t.index];
         ++res.records;
@@ -386,7 +401,10 @@ std::size_t Engine::add(const EnvelopeRequest& r) {
     return i;
 }
 
-void Engine::add_catalogue() { impl_->catalogue_asked = true; }
+void Engine::add_catalogue(CatalogueScope scope) {
+    impl_->catalogue_asked = true;
+    impl_->catalogue_scope = scope;
+}
 
 const SeriesResult& Engine::series(std::size_t i) const { return impl_->series.at(i); }
 const ProfileResult& Engine::profile(std::size_t i) const { return impl_->profiles.at(i); }
@@ -398,7 +416,8 @@ void Engine::run() {
     RecordReader& reader = m.file.reader();
     const bool long_t = m.net.long_t;
 
-    m.active = m.tasks.size() + (m.catalogue_asked ? 1 : 0);
+    const bool catalogue_holds = m.catalogue_asked && m.catalogue_scope == CatalogueScope::whole_file;
+    m.active = m.tasks.size() + (catalogue_holds ? 1 : 0);
     for (auto& t : m.tasks) {
         m.letters[t->letter].tasks.push_back(t.get());
         if (t->kind != Task::Kind::profile) m.windowed.push_back(t.get());
@@ -412,64 +431,81 @@ void Engine::run() {
     m.serve_windows_before(earliest_date);
 
     TimeRecord rec;
-    while (m.active > 0) {
-        if (!read_time_record_head(reader, long_t, rec)) {
-            reached_end_ = true;
-            break;
-        }
-        ++records_read_;
-        const std::vector<Task*>& wanting = m.wanting(rec.a, rec.t);
-        for (const Task* t : wanting) {
-            if (t->needs_values()) require_section(reader, rec, t->last);
-        }
-        const std::int64_t count = std::max(rec.npts, 0);
-        Plan* plan = nullptr;
-        if (wanting.empty()) {
-            reader.skip(4 * count);
-        } else {
-            plan = &m.plan_for(rec.a, wanting);
-            plan->current ^= 1;
-            const auto& reads = plan->reads[static_cast<std::size_t>(plan->current)];
-            reader.real4_stretches(reads.data(), reads.size(), count);
-        }
-        last_whole_date_ = rec.t;
+    try {
+        while (m.active > 0) {
+            if (!read_time_record_head(reader, long_t, rec)) {
+                reached_end_ = true;
+                break;
+            }
+            ++records_read_;
+            const std::vector<Task*>& wanting = m.wanting(rec.a, rec.t);
+            for (const Task* t : wanting) {
+                if (t->needs_values()) require_section(reader, rec, t->last);
+            }
+            const std::int64_t count = std::max(rec.npts, 0);
+            Plan* plan = nullptr;
+            if (wanting.empty()) {
+                reader.skip(4 * count);
+            } else {
+                plan = &m.plan_for(rec.a, wanting);
+                plan->current ^= 1;
+                const auto& reads = plan->reads[static_cast<std::size_t>(plan->current)];
+                reader.real4_stretches(reads.data(), reads.size(), count);
+            }
+            last_whole_date_ = rec.t;
 
-        if (plan != nullptr) {
-            for (std::size_t i = 0; i < plan->tasks.size(); ++i) {
-                Task& t = *plan->tasks[i];
-                const float* values = plan->buffers[static_cast<std::size_t>(plan->current)].data() + plan->offsets[i];
-                switch (t.kind) {
-                    case Task::Kind::series: m.take_series(t, rec, values, records_read_); break;
-                    case Task::Kind::profile: m.take_profile(t, rec, values); break;
-                    case Task::Kind::envelope: m.take_envelope(t, rec, values); break;
+            if (plan != nullptr) {
+                for (std::size_t i = 0; i < plan->tasks.size(); ++i) {
+                    Task& t = *plan->tasks[i];
+                    const float* values = plan->buffers[static_cast<std::size_t>(plan->current)].data() + plan->offsets[i];
+                    switch (t.kind) {
+                        case Task::Kind::series: m.take_series(t, rec, values, records_read_); break;
+                        case Task::Kind::profile: m.take_profile(t, rec, values); break;
+                        case Task::Kind::envelope: m.take_envelope(t, rec, values); break;
+                    }
                 }
             }
+            if (m.catalogue_asked) m.note_in_catalogue(rec);
+            m.serve_windows_before(rec.t);
         }
-        if (m.catalogue_asked) m.note_in_catalogue(rec);
-        m.serve_windows_before(rec.t);
+    } catch (const ReadFailure&) {
+        // What was read whole stays: the last record of a letter is the last whole one.
+        m.finish_last_records(false);
+        throw;
     }
 
     if (reached_end_) {
+        m.finish_last_records(true);
         for (auto& t : m.tasks) {
             if (t->served) continue;
-            if (t->kind == Task::Kind::profile && m.profile_requests[t->index].at == ProfileRequest::At::last_record &&
-                m.profile_work[t->index].first_seen) {
-                const float* last = m.profile_work[t->index].lower;
-                const std::size_t n = t->needs_values() ? static_cast<std::size_t>(t->last - t->first + 1) : 0;
-                m.profiles[t->index].reached_end = true;
-                m.finish_profile(*t, ProfileMethod::exact, std::vector<float>(last, last + n));
-                continue;
-            }
             switch (t->kind) {
                 case Task::Kind::series: m.series[t->index].reached_end = true; break;
                 case Task::Kind::profile: m.profiles[t->index].reached_end = true; break;
                 case Task::Kind::envelope: m.envelopes[t->index].reached_end = true; break;
             }
         }
-        if (m.catalogue_asked) {
-            m.catalogue.served = true;
-            m.catalogue.reached_end = true;
-        }
+    }
+    if (m.catalogue_asked && (reached_end_ || m.catalogue_scope == CatalogueScope::records_read)) {
+        m.catalogue.served = true;
+        m.catalogue.reached_end = reached_end_;
+    }
+}
+
+void Engine::read_on() {
+    Impl& m = *impl_;
+    if (reached_end_) return;
+    RecordReader& reader = m.file.reader();
+    TimeRecord rec;
+    while (read_time_record_head(reader, m.net.long_t, rec)) {
+        ++records_read_;
+        reader.skip(4 * static_cast<std::int64_t>(std::max(rec.npts, 0)));
+        last_whole_date_ = rec.t;
+        if (m.catalogue_asked) m.note_in_catalogue(rec);
+    }
+    reached_end_ = true;
+    if (m.catalogue_asked) {
+        m.catalogue.served = true;
+        m.catalogue.reached_end = true;
     }
 }
 

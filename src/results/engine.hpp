@@ -34,10 +34,16 @@ public:
     std::size_t add(const SeriesRequest& request);
     std::size_t add(const ProfileRequest& request);
     std::size_t add(const EnvelopeRequest& request);
-    void add_catalogue();
+    // The catalogue of the time records; see CatalogueScope.
+    void add_catalogue(CatalogueScope scope = CatalogueScope::whole_file);
 
     // The pass: reads time records until every request is served or the file ends.
     void run();
+    // After a pass that stopped before the end of the file: reads on to its
+    // end, each record's values stepped over, noting the records in the
+    // catalogue. Nothing when the pass reached the end. Throws as run() does;
+    // not to be called once run() or read_on() has thrown.
+    void read_on();
 
     const SeriesResult& series(std::size_t i) const;
     const ProfileResult& profile(std::size_t i) const;

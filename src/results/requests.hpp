@@ -51,7 +51,8 @@ struct ProfileRequest {
     enum class At {
         date,          // at `date`
         first_record,  // the first record of the letter, as it is (`date` unused)
-        last_record,   // the last record of the letter in the file, as it is (`date` unused)
+        last_record,   // the last record of the letter in the file, as it is (`date` unused);
+                       // when the pass fails in a record, the last whole one
     };
     std::uint8_t letter = 0;
     std::int32_t first_section = 0;  // the reach's first and last section as stored:
@@ -76,7 +77,8 @@ struct SectionValue {
 
 // Served at its upper bracket, or at the first record of the letter when
 // that one is an exact hit or is asked for; at the last record, at the end of
-// the file (the reach's values of each record of the letter are kept until then).
+// the file (the reach's values of each record of the letter are kept until
+// then), or where the pass fails, from the last whole record of the letter.
 struct ProfileResult {
     ProfileMethod method = ProfileMethod::not_enough_data;
     // The bracketing records' dates, rounded to single reals as the weights
@@ -140,7 +142,13 @@ struct VariableSummary {
     std::optional<double> max_step;
 };
 
-// What the time records hold; served at the end of the file.
+// How far the catalogue takes the pass: to the end of the file, or only over
+// the records that the other requests have it read (Engine::read_on() takes
+// the rest when a caller needs it).
+enum class CatalogueScope { whole_file, records_read };
+
+// What the time records hold; served at the end of the file, or with the
+// scope records_read at the end of the pass, complete once it reached the end.
 struct CatalogueResult {
     std::vector<VariableSummary> variables;  // in the order they first appear
     std::int64_t records = 0;

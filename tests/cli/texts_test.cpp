@@ -59,6 +59,32 @@ TEST(Csv, FieldsAreQuotedOnlyWhenTheyMustBe) {
     EXPECT_EQ(t.text(), "hours,\"Q,1\"\n0.5,,0.1\nNaN,-inf\n");
 }
 
+TEST(Csv, SemicolonsWithDecimalCommas) {
+    // Quoted for a semicolon, a quote or a line end; a comma is an ordinary
+    // character then, and numbers take a decimal comma (exponents too).
+    struct Case {
+        const char* field;
+        const char* text;
+    };
+    for (const Case& c : {Case{"a,b", "a,b"}, Case{"a;b", "\"a;b\""}, Case{"say \"hi\"", "\"say \"\"hi\"\"\""},
+                          Case{"two\nlines", "\"two\nlines\""}}) {
+        std::string out;
+        cli::append_csv_field(out, c.field, ';');
+        EXPECT_EQ(out, c.text) << c.field;
+    }
+    cli::CsvTable t(';');
+    t.field("Z_1.5h");
+    t.field("x;y");
+    t.end_row();
+    t.number(cli::hours_of(0.25));
+    t.value(-150.5f);
+    t.value(nan);
+    t.value(6000.0f);
+    t.empty();
+    t.end_row();
+    EXPECT_EQ(t.text(), "Z_1.5h;\"x;y\"\n6,944444444444444e-05;-150,5;NaN;6000;\n");
+}
+
 TEST(Json, NumbersKeepTheTextsOfTheCsv) {
     cli::Json doc;
     doc["value"] = cli::json_value(0.1f);

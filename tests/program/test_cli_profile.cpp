@@ -1,5 +1,5 @@
 // rododori profile: a row per section of the reach, a column per variable and
-// date, envelopes with their dates; the dates bounded as the dialogue bounds them.
+// date, envelopes with their dates.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -54,9 +54,9 @@ TEST(CliProfile, JsonTellsHowEachProfileWasMade) {
         SCOPED_TRACE(kbl);
         TempDir dir;
         write_run(dir, hourly(kbl));
-        write_final_state(dir, 150.0);  // 2.5 h: a later date is taken there
+        write_final_state(dir, 150.0);  // 2.5 h, which plays no part: 3 h is stored
         const RunResult r = run_program(
-            dir.path(), "", "profile run --var Z --reach 1 --time 0 --time 1.25 --time 9 --time last --max --format json");
+            dir.path(), "", "profile run --var Z --reach 1 --time 0 --time 1.25 --time 3 --time last --max --format json");
         ASSERT_EQ(r.status, 0) << r.err;
         const auto doc = nlohmann::json::parse(r.out);
         EXPECT_EQ(doc["reach"], 1);
@@ -69,10 +69,11 @@ TEST(CliProfile, JsonTellsHowEachProfileWasMade) {
         EXPECT_EQ(p[1]["method"], "interpolated");
         EXPECT_EQ(p[1]["records_hours"], nlohmann::json::parse("[1, 2]"));
         EXPECT_EQ(p[1]["values"], nlohmann::json::parse("[13.5, 14.5, 15.5]"));
-        EXPECT_EQ(p[2]["column"], "Z_9h");
-        EXPECT_EQ(p[2]["time"], 9);
-        EXPECT_EQ(p[2]["hours"], 2.5);
-        EXPECT_EQ(p[2]["bounded_by_last_simulated_date"], true);
+        EXPECT_EQ(p[2]["column"], "Z_3h");
+        EXPECT_EQ(p[2]["time"], 3);
+        EXPECT_EQ(p[2]["hours"], 3);
+        EXPECT_EQ(p[2]["records_hours"], nlohmann::json::parse("[2, 3]"));
+        EXPECT_EQ(p[2]["values"], nlohmann::json::parse("[31, 32, 33]"));
         EXPECT_EQ(p[3]["method"], "last_record");
         EXPECT_EQ(p[3]["hours"], 3);
         const auto& e = doc["envelopes"][0];
@@ -104,17 +105,12 @@ TEST(CliProfile, RefusalsAndTheirStatuses) {
     };
     const Case cases[] = {
         {"profile run --var Z --reach 3 --time 1", 1, "rododori : le bief 3 n'existe pas"},
-        {"profile run --var Z --reach 1 --time 5", 1,
-         "rododori : pas de donnees suffisantes pour Z a 5 h : run.bin n'a aucun enregistrement de Z a cette date ou "
-         "apres\n"},
-        {"profile run --var V --reach 1 --time last", 1, "rododori : aucun enregistrement de V dans run.bin\n"},
-        {"profile run --var Z --reach 1 --max --from 7", 1, "rododori : aucun enregistrement de Z dans la fenetre"},
         {"profile run --var Z --reach 1 --time 10,5", 2, "ecrivez 10.5"},
         {"profile run --var Z --reach 1 --time soon", 2, "rododori : --time attend une date en heures, pas \"soon\"\n"},
         {"profile run --var Z --reach x --time 1", 2, "rododori : --reach attend un numero de bief, pas \"x\"\n"},
         {"profile run --var Z --reach 1 --reach 2 --time 1", 2, "rododori : --reach est donne 2 fois\n"},
         {"profile run --var Z --time 1", 2, "rododori : il manque --reach N\n"},
-        {"profile run --var Z --reach 1", 2, "rododori : rien a extraire : donnez --time, --max ou --min\n"},
+        {"profile run --var Z --reach 1", 2, "rododori : rien a extraire : donnez --time, --requests, --max ou --min\n"},
         {"profile run --var Z --reach 1 --time 1 --to 2", 2,
          "rododori : --from et --to ne servent qu'avec --max ou --min\nEssayez : rododori profile --help\n"},
     };

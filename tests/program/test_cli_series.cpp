@@ -32,12 +32,12 @@ TEST(CliSeries, ColumnPerCurveRowPerDate) {
     write_run(dir, results);
 
     const RunResult r =
-        run_program(dir.path(), "", "series run --var Z,q --at 1:100 --at 2:-5 --at 1:1e2 --var Z --to 1");
+        run_program(dir.path(), "", "series run --var Z,q --at 1:100 --at 2:810 --at 1:1e2 --var Z --to 1");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    // 2:-5 is nearest to Pk 800 (section 5); 1:1e2 is 1:100 again.
+    // 2:810 is nearest to Pk 800 (section 5); 1:1e2 is 1:100 again.
     EXPECT_EQ(r.out,
-              "hours,Z_1_100,Z_2_-5,Q_1_100,Q_2_-5\n"
+              "hours,Z_1_100,Z_2_810,Q_1_100,Q_2_810\n"
               "0,10.2,10.5,20.2,20.5\n"
               "0.5,11.2,11.5,,\n"
               "1,12.2,12.5,22.2,22.5\n");
@@ -131,10 +131,6 @@ TEST(CliSeries, RefusalsAndTheirStatuses) {
     ResultsFile results(two_reaches());
     results.record(0, 'Q', five(1)).record(3600, 'Q', five(2));
     write_run(dir, results);
-    ResultsFile cut(two_reaches());
-    cut.record(0, 'Q', five(1)).cut(6);
-    cut.save(dir / "cut.bin");
-    write_text(dir / "cut.REP", "BIN cut.bin\n");
     write_text(dir / "none.REP", "GEO x\n");
     write_text(dir / "gone.REP", "BIN gone.bin\n");
     struct Case {
@@ -146,18 +142,15 @@ TEST(CliSeries, RefusalsAndTheirStatuses) {
         {"series run --var Q --at 3:0", 1, "rododori : le bief 3 n'existe pas : le fichier run.bin a 2 bief(s)\n"},
         {"series run --var C --at 1:0", 1,
          "rododori : le calcul run n'a pas de fichier de concentrations (aucune ligne CCT dans run.REP)\n"},
-        {"series run --var Q --at 1:0 --from 5", 1,
-         "rododori : aucune valeur de Q au bief 1 Pk 0 dans la fenetre demandee (run.bin)\n"},
         {"series missing --var Q --at 1:0", 3, "rododori : impossible de lire le fichier missing.REP : "},
         {"series none --var Q --at 1:0", 3, "rododori : none.REP ne nomme aucun fichier de resultats (ligne BIN)\n"},
         {"series gone --var Q --at 1:0", 3, "rododori : impossible d'ouvrir le fichier de resultats gone.bin : "},
-        {"series cut --var Q --at 1:0", 3,
-         "rododori : fichier de resultats cut.bin illisible : il s'arrete au milieu d'un enregistrement\n"},
         {"series run --var Q --at 1:0 -o run.bin", 2, "rododori : le fichier de sortie run.bin est le fichier lu run.bin\n"},
         {"series run --var Q --at 1:0,5", 2, "(le separateur decimal est le point : ecrivez 0.5 ;"},
         {"series run --var Q --at 1", 2, "rododori : --at attend BIEF:PK, par exemple 1:6000 ou 2:-150.5, pas \"1\"\n"},
         {"series run --var QZ --at 1:0", 2, "rododori : --var attend des lettres de variables"},
         {"series run --at 1:0", 2, "rododori : il manque --var\nEssayez : rododori series --help\n"},
+        {"series run --var Q", 2, "rododori : il manque --at BIEF:PK (ou --requests FICHIER)\n"},
         {"series run --var Q --at 1:0 --to", 2, "rododori : il manque la date en heures apres --to\n"},
         {"series run --var Q --at 1:0 --from 2 --to 1", 2, "rododori : --from est apres --to\n"},
         {"series run --var Q --at 1:0 --format xml", 2, "rododori : --format attend csv ou json, pas \"xml\"\n"},

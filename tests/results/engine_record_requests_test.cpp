@@ -1,6 +1,7 @@
 // What the engine gives the command line beyond the dialogue's needs: the
-// place of each series point among the time records, and profiles taken as
-// the first or the last record of a letter holds them.
+// place of each series point among the time records, profiles taken as the
+// first or the last record of a letter holds them, and a catalogue of the
+// records read that leaves the pass free to stop, read on to the end when asked.
 #include "results/engine.hpp"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,82 @@ TEST(EngineForCommandLine, FirstRecordEndsThePassEarly) {
     EXPECT_EQ(engine.records_read(), 1);
     EXPECT_FALSE(engine.reached_end());
     EXPECT_EQ(engine.profile(first).values.size(), 3u);
+}
+
+TEST(EngineForCommandLine, CatalogueOfTheRecordsReadThenReadOnToTheEnd) {
+    fixture::ResultsFile f(network());
+    for (int h = 0; h < 10; ++h) f.record(3600.0 * h, 'Z', values(static_cast<float>(h)));
+    f.record(9 * 3600.0, 'Q', values(50));
+    auto file = open(f);
+    results::Engine engine(file);
+    engine.add(results::SeriesRequest{'Z', 2, 0.0, 2 * 3600.0});
+    engine.add_catalogue(results::CatalogueScope::records_read);
+    engine.run();
+    // The Z record of 3 h ends the window and the pass: the catalogue holds
+    // the four records read.
+    EXPECT_FALSE(engine.reached_end());
+    ASSERT_TRUE(engine.catalogue().served);
+    EXPECT_FALSE(engine.catalogue().reached_end);
+    ASSERT_EQ(engine.catalogue().variables.size(), 1u);
+    EXPECT_EQ(engine.catalogue().variables[0].records, 4);
+
+    engine.read_on();
+    EXPECT_TRUE(engine.reached_end());
+    EXPECT_TRUE(engine.catalogue().reached_end);
+    const auto& v = engine.catalogue().variables;
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].records, 10);
+    EXPECT_EQ(v[0].last, 9 * 3600.0);
+    EXPECT_EQ(v[1].letter, 'Q');
+    EXPECT_EQ(engine.records_read(), 11);
+    EXPECT_EQ(engine.series(0).points.size(), 4u);  // read_on takes no value
+    engine.read_on();  // at the end already: nothing more
+    EXPECT_EQ(engine.records_read(), 11);
+}
+
+TEST(EngineForCommandLine, AFileCutInARecordGivesTheLastWholeRecordAsTheLast) {
+    fixture::ResultsFile f(network());
+    f.record(0, 'Z', values(0)).record(3600, 'Z', values(10)).record(7200, 'Z', values(20)).cut(10);
+    auto file = open(f);
+    results::Engine engine(file);
+    const auto last = engine.add(at_record('Z', 4, 5, ProfileRequest::At::last_record));
+    engine.add_catalogue(results::CatalogueScope::records_read);
+    try {
+        engine.run();
+        FAIL() << "no error";
+    } catch (const results::ReadFailure& e) {
+        EXPECT_EQ(e.kind, results::ReadFailure::Kind::cut_in_record);
+    }
+    const results::ProfileResult& r = engine.profile(last);
+    EXPECT_TRUE(r.served);
+    EXPECT_FALSE(r.reached_end);
+    EXPECT_EQ(r.taken_stored, 3600.0);
+    std::vector<float> got;
+    for (const auto& v : r.values) got.push_back(v.value);
+    EXPECT_EQ(got, (std::vector<float>{15, 14}));
+    EXPECT_EQ(*engine.last_whole_date(), 3600.0);
+    EXPECT_EQ(engine.catalogue().variables[0].records, 2);
+}
+
+TEST(EngineForCommandLine, ReadingOnMeetsACutAsThePassWould) {
+    fixture::ResultsFile f(network());
+    f.record(0, 'Z', values(0)).record(3600, 'Z', values(10)).record(7200, 'Q', values(20)).cut(10);
+    auto file = open(f);
+    results::Engine engine(file);
+    engine.add(at_record('Z', 1, 3, ProfileRequest::At::first_record));
+    engine.add_catalogue(results::CatalogueScope::records_read);
+    engine.run();
+    EXPECT_EQ(engine.records_read(), 1);
+    try {
+        engine.read_on();
+        FAIL() << "no error";
+    } catch (const results::ReadFailure& e) {
+        EXPECT_EQ(e.kind, results::ReadFailure::Kind::cut_in_record);
+    }
+    EXPECT_FALSE(engine.reached_end());
+    EXPECT_EQ(*engine.last_whole_date(), 3600.0);
+    ASSERT_EQ(engine.catalogue().variables.size(), 1u);
+    EXPECT_EQ(engine.catalogue().variables[0].records, 2);
 }
 
 }  // namespace
