@@ -1,5 +1,6 @@
 #include "platform/platform.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <atomic>
@@ -10,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,12 +111,29 @@ void truncate_empty(Handle h) {
     }
 }
 
-void advise_sequential(Handle h) {
+void advise(Handle h, Advice advice) {
 #ifdef POSIX_FADV_SEQUENTIAL
-    (void)::posix_fadvise(fd_of(h), 0, 0, POSIX_FADV_SEQUENTIAL);
+    const int how = advice == Advice::sequential ? POSIX_FADV_SEQUENTIAL
+                    : advice == Advice::random   ? POSIX_FADV_RANDOM
+                                                 : POSIX_FADV_NORMAL;
+    (void)::posix_fadvise(fd_of(h), 0, 0, how);
 #else
-    (void)h;
+    (void)h, (void)advice;
 #endif
+}
+
+void prefetch(Handle h, std::int64_t offset, std::int64_t length) {
+#ifdef POSIX_FADV_WILLNEED
+    if (length > 0) (void)::posix_fadvise(fd_of(h), static_cast<off_t>(offset), static_cast<off_t>(length), POSIX_FADV_WILLNEED);
+#else
+    (void)h, (void)offset, (void)length;
+#endif
+}
+
+std::int64_t page_faults() {
+    struct rusage usage {};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0) return -1;
+    return static_cast<std::int64_t>(usage.ru_minflt) + static_cast<std::int64_t>(usage.ru_majflt);
 }
 
 namespace {
@@ -179,6 +198,26 @@ bool map_view(Handle h, std::int64_t offset, std::int64_t length, View& view) {
 void unmap_view(View& view) {
     if (view.length > 0) ::munmap(const_cast<unsigned char*>(view.data), static_cast<std::size_t>(view.length));
     view = View{};
+}
+
+int resident(const View& view, std::int64_t offset, std::int64_t length) {
+    static const std::int64_t page = ::sysconf(_SC_PAGESIZE);
+    if (view.length <= 0 || page <= 0) return -1;
+    const std::int64_t from = std::max(offset, view.offset);
+    const std::int64_t to = std::min(offset + length, view.offset + view.length);
+    if (from >= to) return 0;  // outside what was mapped: not known to be there
+    const std::int64_t first = (from - view.offset) / page * page;
+    const std::int64_t last = (to - view.offset + page - 1) / page * page;
+    unsigned char pages[64];
+    for (std::int64_t at = first; at < last;) {
+        const std::int64_t n = std::min<std::int64_t>((last - at) / page, sizeof pages);
+        if (::mincore(const_cast<unsigned char*>(view.data) + at, static_cast<std::size_t>(n * page), pages) != 0) return -1;
+        for (std::int64_t i = 0; i < n; ++i) {
+            if ((pages[i] & 1) == 0) return 0;
+        }
+        at += n * page;
+    }
+    return to - from == length ? 1 : 0;
 }
 
 bool copy_from_view(void* dst, const unsigned char* src, std::size_t n) {
