@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "results/reading_rule.hpp"
+
 namespace results {
 
 void NeedsForecast::took(std::int64_t offset, std::int64_t length) {
@@ -17,8 +19,14 @@ void NeedsForecast::took(std::int64_t offset, std::int64_t length) {
             return;
         }
     }
+    if (whole_ && !current_.empty() && offset >= current_.back().offset &&
+        offset - (current_.back().offset + current_.back().length) < page_bytes) {
+        current_.back().length = end - current_.back().offset;
+        return;
+    }
     if (current_.size() == most_ranges) {
-        // Read piece by piece: needed whole, from the first byte to the last.
+        // Read piece by piece: needed whole, from the first byte to the last;
+        // bytes that follow closely are then needed too.
         std::int64_t from = offset;
         std::int64_t to = end;
         for (const Range& r : current_) {
@@ -26,6 +34,7 @@ void NeedsForecast::took(std::int64_t offset, std::int64_t length) {
             to = std::max(to, r.offset + r.length);
         }
         current_.assign(1, Range{from, to - from});
+        whole_ = true;
         return;
     }
     current_.push_back({offset, length});
@@ -39,10 +48,12 @@ bool NeedsForecast::record_starts(std::int64_t head) {
     for (const Range& r : current_) {
         if (r.offset >= head) {
             mine.push_back(r);
-        } else {
-            before.push_back({r.offset, std::min(r.length, head - r.offset)});
+            continue;
         }
+        before.push_back({r.offset, std::min(r.length, head - r.offset)});
+        if (r.offset + r.length > head) mine.push_back({head, r.offset + r.length - head});
     }
+    whole_ = false;
     bool changed = false;
     if (head_ >= 0) {
         for (Range& r : before) r.offset -= head_;

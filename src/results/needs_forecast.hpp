@@ -50,6 +50,7 @@ private:
     void find_period();
 
     Needs current_;              // of the record being read, absolute offsets
+    bool whole_ = false;         // the record being read is needed whole
     std::int64_t head_ = -1;
     std::int64_t stride_ = 0;
     bool steady_ = false;

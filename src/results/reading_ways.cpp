@@ -95,25 +95,33 @@ void PagedReads::announce(const NeedsForecast& forecast, std::int64_t from, std:
     if (stride <= 0) return;
     // Pages next to each other, of one record or of records in a row, are
     // announced together.
+    announced_.erase(announced_.begin(), announced_.lower_bound(forecast.head() / page_bytes));
     std::int64_t run_first = -1;
     std::int64_t run_last = -1;
     const auto flush = [&] {
         if (run_first < 0) return;
         file_.note('p', run_first * page_bytes, (run_last - run_first + 1) * page_bytes);
         platform::prefetch(file_.handle, run_first * page_bytes, (run_last - run_first + 1) * page_bytes);
+        run_first = -1;
     };
     for (std::int64_t k = from; k < to; ++k) {
         const std::int64_t head = forecast.head() + k * stride;
         for (const auto& r : forecast.needs(k)) {
             const std::int64_t first = (head + r.offset) / page_bytes;
             const std::int64_t last = (head + r.offset + r.length - 1) / page_bytes;
-            if (run_first >= 0 && first <= run_last + 1) {
-                run_last = std::max(run_last, last);
-                continue;
+            for (std::int64_t p = first; p <= last; ++p) {
+                if (!announced_.insert(p).second) {
+                    flush();
+                    continue;
+                }
+                if (run_first >= 0 && p == run_last + 1) {
+                    run_last = p;
+                    continue;
+                }
+                flush();
+                run_first = p;
+                run_last = p;
             }
-            flush();
-            run_first = first;
-            run_last = last;
         }
     }
     flush();

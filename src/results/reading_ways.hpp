@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ public:
 private:
     OpenFile& file_;
     bool small_records_ = false;
+    // Pages announced from the current record's on, so that needs foreseen
+    // anew do not announce a page twice.
+    std::set<std::int64_t> announced_;
     std::vector<char> window_;
     std::int64_t window_off_ = 0;
     std::int64_t window_len_ = 0;
