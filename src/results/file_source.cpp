@@ -55,10 +55,14 @@ void FileSource::advise(platform::Advice advice) {
 }
 
 int FileSource::cached_ahead() {
-    // The first and the last bytes needed of four of the coming records.
+    // The first and the last bytes needed of four of the coming records; of
+    // those past the records whose pages were announced, when they were:
+    // these pages say whether the file is cached, not whether the system has
+    // done what it was asked.
     int answer = 1;
     const std::int64_t stride = forecast_.stride();
-    for (std::int64_t k = 0; k < batch_records; k += batch_records / 4) {
+    const std::int64_t from = choice_.prefetch ? std::max<std::int64_t>(announced_until_ - (records_ - 1), 0) : 0;
+    for (std::int64_t k = from; k < from + batch_records; k += batch_records / 4) {
         const NeedsForecast::Needs& needs = forecast_.needs(k);
         if (needs.empty()) continue;
         const std::int64_t head = forecast_.head() + k * stride;
