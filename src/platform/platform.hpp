@@ -50,6 +50,10 @@ inline void advise_sequential(Handle h) { advise(h, Advice::sequential); }
 // cache now, without waiting for them. A hint: nothing is reported.
 void prefetch(Handle h, std::int64_t offset, std::int64_t length);
 
+// How far the system reads ahead of sequential reads of the file (the
+// read-ahead of the device under it), -1 when it does not tell.
+std::int64_t read_ahead_bytes(Handle h);
+
 // Page faults of the process so far, -1 where the system does not count them.
 std::int64_t page_faults();
 

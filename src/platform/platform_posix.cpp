@@ -13,6 +13,9 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/sysmacros.h>
+#endif
 #include <unistd.h>
 
 
@@ -128,6 +131,26 @@ void prefetch(Handle h, std::int64_t offset, std::int64_t length) {
 #else
     (void)h, (void)offset, (void)length;
 #endif
+}
+
+std::int64_t read_ahead_bytes(Handle h) {
+#ifdef __linux__
+    struct stat st {};
+    if (::fstat(fd_of(h), &st) != 0) return -1;
+    // The device's queue, or for a partition the queue of its disk.
+    const std::string dev = "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+    for (const char* queue : {"/queue/read_ahead_kb", "/../queue/read_ahead_kb"}) {
+        const int fd = ::open((dev + queue).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        char text[32] = {};
+        const ssize_t n = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        if (n > 0) return std::strtoll(text, nullptr, 10) * 1024;
+    }
+#else
+    (void)h;
+#endif
+    return -1;
 }
 
 std::int64_t page_faults() {

@@ -158,6 +158,7 @@ void advise(Handle, Advice) {
 // reads of pages far apart are not announced.
 void prefetch(Handle, std::int64_t, std::int64_t) {}
 
+std::int64_t read_ahead_bytes(Handle) { return -1; }
 std::int64_t page_faults() { return -1; }
 
 // Files are read, not mapped: a mapped view of a file cut by another process

@@ -21,6 +21,10 @@ FileSource::FileSource(platform::Handle h, Access access)
     file_.size = platform::file_size(h);
     file_.known_end = std::max<std::int64_t>(file_.size, 0);
     system_.file = &file_;
+    // Sequential reads may have the system read this far ahead, twice its
+    // read-ahead when told the file is read forward; 128 KB when it does not say.
+    read_ahead_ = platform::read_ahead_bytes(h);
+    if (read_ahead_ < 0) read_ahead_ = 128 * 1024;
     // The header is read whole, forward.
     platform::advise(h, advice_);
 }
@@ -61,7 +65,10 @@ int FileSource::cached_ahead() {
     // done what it was asked.
     int answer = 1;
     const std::int64_t stride = forecast_.stride();
-    const std::int64_t from = choice_.prefetch ? std::max<std::int64_t>(announced_until_ - (records_ - 1), 0) : 0;
+    // Likewise, while streaming, those past what the system reads ahead.
+    std::int64_t from = 0;
+    if (choice_.prefetch) from = std::max<std::int64_t>(announced_until_ - (records_ - 1), 0);
+    if (choice_.way == Way::streamed && stride > 0) from = (2 * read_ahead_ + StreamedReads::chunk_capacity) / stride + 1;
     for (std::int64_t k = from; k < from + batch_records; k += batch_records / 4) {
         const NeedsForecast::Needs& needs = forecast_.needs(k);
         if (needs.empty()) continue;

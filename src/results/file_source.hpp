@@ -85,6 +85,7 @@ private:
     std::int64_t next_decision_ = 0;   // record at which the way is weighed again
     std::int64_t announced_until_ = 0; // records before this one have had their pages announced
     std::int64_t depth_ = records_ahead;
+    std::int64_t read_ahead_ = 0;      // bytes the system reads ahead of sequential reads
 
     // The whole file as it was opened, mapped but never touched: the system
     // tells through it which pages are in its cache.

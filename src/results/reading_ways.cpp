@@ -13,7 +13,6 @@ constexpr std::int64_t window_capacity = 1 << 16;
 // A lone field far from the last one is read in a short read, which stops at
 // the end of its page: the next page may not be cached, nor announced.
 constexpr std::int64_t short_refill = 64;
-constexpr std::int64_t chunk_capacity = std::int64_t{1} << 20;
 // Record heads asked of the processor ahead of the one being read in a view.
 constexpr std::int64_t heads_ahead = 8;
 

@@ -73,6 +73,8 @@ public:
     int gather(const ByteSource::Span* spans, std::size_t count, std::string& error);
     void release();
 
+    static constexpr std::int64_t chunk_capacity = std::int64_t{1} << 20;
+
 private:
     OpenFile& file_;
     std::vector<char> chunk_;
