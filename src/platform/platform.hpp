@@ -47,8 +47,10 @@ void advise(Handle h, Advice advice);
 inline void advise_sequential(Handle h) { advise(h, Advice::sequential); }
 
 // Asks the system to bring `length` bytes of the file from `offset` into its
-// cache now, without waiting for them. A hint: nothing is reported.
+// cache now, without waiting for them. A hint: nothing is reported. Whether
+// the system takes such hints at all:
 void prefetch(Handle h, std::int64_t offset, std::int64_t length);
+bool takes_prefetch();
 
 // How far the system reads ahead of sequential reads of the file (the
 // read-ahead of the device under it), -1 when it does not tell.
@@ -77,6 +79,10 @@ void unmap_view(View& view);
 // the system's cache: 1 every page, 0 some page missing, -1 when the system
 // cannot tell. The pages are not touched.
 int resident(const View& view, std::int64_t offset, std::int64_t length);
+// Whether the system tells this process which pages of the file it caches.
+// Linux tells it only for files the process owns or may write: for others it
+// shows no page cached.
+bool tells_cached(Handle h);
 
 // Copies n bytes out of a view. False when they are no longer there: the file
 // was cut shorter after the view was made (the process is not harmed).

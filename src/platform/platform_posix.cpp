@@ -133,6 +133,26 @@ void prefetch(Handle h, std::int64_t offset, std::int64_t length) {
 #endif
 }
 
+bool takes_prefetch() {
+#ifdef POSIX_FADV_WILLNEED
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool tells_cached(Handle h) {
+    struct stat st {};
+    if (::fstat(fd_of(h), &st) != 0) return false;
+    if (::geteuid() == 0 || st.st_uid == ::geteuid()) return true;
+#ifdef __linux__
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_of(h));
+    return ::faccessat(AT_FDCWD, self.c_str(), W_OK, AT_EACCESS) == 0;
+#else
+    return true;
+#endif
+}
+
 std::int64_t read_ahead_bytes(Handle h) {
 #ifdef __linux__
     struct stat st {};

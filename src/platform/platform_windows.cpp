@@ -157,6 +157,7 @@ void advise(Handle, Advice) {
 // The cache manager reads ahead of sequential reads on its own; positioned
 // reads of pages far apart are not announced.
 void prefetch(Handle, std::int64_t, std::int64_t) {}
+bool takes_prefetch() { return false; }
 
 std::int64_t read_ahead_bytes(Handle) { return -1; }
 std::int64_t page_faults() { return -1; }
@@ -170,6 +171,7 @@ bool map_view(Handle, std::int64_t, std::int64_t, View& view) {
 }
 void unmap_view(View& view) { view = View{}; }
 int resident(const View&, std::int64_t, std::int64_t) { return -1; }
+bool tells_cached(Handle) { return false; }
 bool copy_from_view(void*, const unsigned char*, std::size_t) { return false; }
 bool copy_many_from_view(const ViewCopy*, std::size_t) { return false; }
 

@@ -45,7 +45,9 @@ void FileSource::close() {
 int FileSource::SystemReports::cached(std::int64_t offset, std::int64_t length) {
     if (!tried) {
         tried = true;
-        if (file->size > 0) platform::map_view(file->handle, 0, file->size, probe);
+        if (file->size > 0 && platform::tells_cached(file->handle)) {
+            platform::map_view(file->handle, 0, file->size, probe);
+        }
     }
     if (probe.length == 0) return -1;
     return platform::resident(probe, offset, length);
@@ -90,6 +92,7 @@ void FileSource::decide() {
     f.runs = forecast_.runs(page_bytes);
     f.cached = f.stride > 0 ? cached_ahead() : -1;
     f.can_map = mapped_.usable() && file_.size > 0;
+    f.can_announce = platform::takes_prefetch();
     f.view_faults = reports_->view_faults(mapped_);
     // A view that faulted page by page speaks for the bytes that follow it,
     // not for the whole file: past them, a view is weighed again.

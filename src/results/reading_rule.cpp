@@ -13,7 +13,7 @@ const char* name_of(Way way) {
 
 Choice choose_way(const ReadingFacts& f) {
     if (f.stride <= 0) return {Way::paged, false};
-    if (f.cached == 0) {
+    if (f.cached == 0 || (f.cached < 0 && f.can_announce)) {
         const std::int64_t spanned = f.period * f.stride;
         const std::int64_t fetched = (f.pages + fetch_cost_pages * f.runs) * page_bytes;
         if (fetched >= spanned) return {Way::streamed, false};

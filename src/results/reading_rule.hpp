@@ -36,6 +36,8 @@ struct ReadingFacts {
     int cached = -1;
     // Whether the file can be mapped at all (not on Windows, not a pipe).
     bool can_map = false;
+    // Whether the system takes announcements of the pages to come (not on Windows).
+    bool can_announce = false;
     // Page faults per 100 pages taken through the last view, while they
     // speak for this part of the file; -1 when no view has been weighed.
     std::int64_t view_faults = -1;
@@ -56,12 +58,13 @@ inline constexpr std::int64_t page_by_page_faults = 25;
 
 // The rule:
 //   - stride not steady (the header, changing records): paged, no prefetch;
-//   - pages not cached: streamed when the needed pages of a period, each run
-//     counted `fetch_cost_pages` more, come to as many as the period spans,
+//   - pages not cached, or the system cannot tell but takes announcements:
+//     streamed when the needed pages of a period, each run counted
+//     `fetch_cost_pages` more, come to as many as the period spans,
 //     otherwise paged with prefetch;
-//   - pages cached (or the system cannot tell): mapped where the file can be
-//     mapped and the last view did not fault on `page_by_page_faults` of 100
-//     pages or more, otherwise paged.
+//   - otherwise (cached, or the system neither tells nor takes announcements):
+//     mapped where the file can be mapped and the last view did not fault on
+//     `page_by_page_faults` of 100 pages or more, otherwise paged.
 Choice choose_way(const ReadingFacts& facts);
 
 }  // namespace results

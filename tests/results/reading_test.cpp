@@ -48,8 +48,9 @@ TEST(ReadingRule, ChoosesAWayFromTheFileAndWhatTheSystemReports) {
         bool prefetch;
     };
     const auto facts = [](std::int64_t stride, std::int64_t period, std::int64_t pages, std::int64_t runs, int cached,
-                          bool can_map, std::int64_t view_faults) {
+                          bool can_map, std::int64_t view_faults, bool can_announce = true) {
         ReadingFacts f;
+        f.can_announce = can_announce;
         f.stride = stride;
         f.period = period;
         f.pages = pages;
@@ -79,8 +80,14 @@ TEST(ReadingRule, ChoosesAWayFromTheFileAndWhatTheSystemReports) {
         {"cached, views faulting page by page", facts(big, 3, 4, 4, 1, true, 25), Way::paged, false},
         {"cached, no views (Windows, a pipe)", facts(big, 3, 4, 4, 1, false, -1), Way::paged, false},
         {"small records, cached", facts(1000, 1, 1, 1, 1, true, -1), Way::mapped, false},
-        {"the system cannot tell, views possible", facts(big, 3, 4, 4, -1, true, -1), Way::mapped, false},
-        {"the system cannot tell, no views", facts(big, 3, 4, 4, -1, false, -1), Way::paged, false},
+        // The system does not tell what it caches: taken as not cached where
+        // it takes announcements (a file of another user), as cached where it
+        // does not (Windows).
+        {"the system cannot tell, takes announcements", facts(big, 3, 4, 4, -1, true, -1), Way::paged, true},
+        {"the system cannot tell, dense needs", facts(big, 3, 40, 3, -1, true, -1), Way::streamed, false},
+        {"the system neither tells nor takes announcements", facts(big, 3, 4, 4, -1, false, -1, false), Way::paged,
+         false},
+        {"the same, small records", facts(1000, 1, 1, 1, -1, false, -1, false), Way::paged, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
