@@ -71,7 +71,10 @@ int FileSource::cached_ahead() {
     std::int64_t from = 0;
     if (choice_.prefetch) from = std::max<std::int64_t>(announced_until_ - (records_ - 1), 0);
     if (choice_.way == Way::streamed && stride > 0) from = (2 * read_ahead_ + StreamedReads::chunk_capacity) / stride + 1;
-    for (std::int64_t k = from; k < from + batch_records; k += batch_records / 4) {
+    // Records past the end of the file are not looked at: the last one is instead.
+    const std::int64_t last = file_.size > forecast_.head() ? (file_.size - 1 - forecast_.head()) / stride : 0;
+    for (std::int64_t j = from; j < from + batch_records; j += batch_records / 4) {
+        const std::int64_t k = std::min(j, last);
         const NeedsForecast::Needs& needs = forecast_.needs(k);
         if (needs.empty()) continue;
         const std::int64_t head = forecast_.head() + k * stride;
