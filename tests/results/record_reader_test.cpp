@@ -95,9 +95,6 @@ public:
     }
     RecordReader& operator*() { return *reader_; }
     RecordReader* operator->() { return reader_.get(); }
-    // How the bytes came: reads made of the file, and views mapped of it.
-    std::int64_t reads_made() const { return source_->reads_made(); }
-    std::int64_t views_made() const { return source_->views_made(); }
     const std::string& path() const { return path_; }
 
 private:
@@ -119,6 +116,24 @@ private:
     int cached_;
     std::int64_t faults_;
 };
+
+// Every way of reading, and the rule as it chooses from what the system
+// says, also when it reports no page cached (pages announced ahead, or
+// streamed) and views that fault page by page.
+struct Way {
+    Access access;
+    Story* story;
+    const char* name;
+};
+std::vector<Way> every_way() {
+    static Story cold{0, 0};
+    static Story faulting{1, 90};
+    std::vector<Way> ways;
+    for (Access access : every_access) ways.push_back({access, nullptr, name_of(access)});
+    ways.push_back({Access::chosen, &cold, "as the rule chooses, nothing cached"});
+    ways.push_back({Access::chosen, &faulting, "as the rule chooses, views faulting"});
+    return ways;
+}
 
 // Runs `f` and gives the reason of the failure it ends with, checking that it
 // names the results file.
@@ -837,20 +852,7 @@ std::string read_every_way(const Bytes& file, const Plan& plan) {
     PlainReader plain_skip(file, "");
     const auto expected_copy = play(plain_copy, plan, true);
     const auto expected_skip = play(plain_skip, plan, false);
-    // The rule also as it chooses when the system reports no page cached
-    // (pages announced ahead, or streamed), and views that fault page by page.
-    Story cold{0, 0};
-    Story faulting{1, 90};
-    struct Way {
-        Access access;
-        Story* story;
-        const char* name;
-    };
-    std::vector<Way> ways;
-    for (Access access : every_access) ways.push_back({access, nullptr, name_of(access)});
-    ways.push_back({Access::chosen, &cold, "as the rule chooses, nothing cached"});
-    ways.push_back({Access::chosen, &faulting, "as the rule chooses, views faulting"});
-    for (const Way& way : ways) {
+    for (const Way& way : every_way()) {
         SCOPED_TRACE(way.name);
         std::vector<std::string> copied, skipped;
         {
@@ -942,9 +944,9 @@ TEST(RecordReaderViews, FileCutWhileBeingReadEndsInAReport) {
     constexpr std::size_t record_bytes = 100000;
     Bytes file;
     for (int k = 0; k < 40; ++k) add(file, frame(counting(record_bytes, k)));
-    for (Access access : every_access) {
-        SCOPED_TRACE(name_of(access));
-        Opened r(file, access);
+    for (const Way& way : every_way()) {
+        SCOPED_TRACE(way.name);
+        Opened r(file, way.access, way.story);
         ASSERT_TRUE(r->next_record());
         EXPECT_EQ(static_cast<std::uint32_t>(r->int32()), le32_at(counting(8, 0), 0));
         // Inside the last 4000 bytes of the twentieth record.
@@ -988,9 +990,9 @@ TEST(RecordReaderViews, FileCutInsideAPageFurtherOnEndsAsWhenRead) {
     }
     ASSERT_GT(cut_head, 0u);
     std::vector<std::string> outcomes;
-    for (Access access : every_access) {
-        SCOPED_TRACE(name_of(access));
-        Opened r(file, access);
+    for (const Way& way : every_way()) {
+        SCOPED_TRACE(way.name);
+        Opened r(file, way.access, way.story);
         ASSERT_TRUE(r->next_record());
         r->int32();
         std::filesystem::resize_file(r.path(), cut_head - 10);
@@ -1005,8 +1007,9 @@ TEST(RecordReaderViews, FileCutInsideAPageFurtherOnEndsAsWhenRead) {
             r.path());
         outcomes.push_back(outcome + " after " + std::to_string(read) + " records");
     }
-    EXPECT_EQ(outcomes[0], outcomes[1]);
-    EXPECT_EQ(outcomes[1], no_failure + " after " + std::to_string(cut_head / span) + " records");
+    for (const std::string& outcome : outcomes) {
+        EXPECT_EQ(outcome, no_failure + " after " + std::to_string(cut_head / span) + " records");
+    }
 }
 
 }  // namespace
