@@ -90,7 +90,6 @@ public:
         if (h == platform::invalid_handle) throw std::runtime_error("cannot open " + path_ + ": " + error);
         auto source = std::make_unique<results::FileSource>(h, access);
         if (reports != nullptr) source->set_reports(reports);
-        source_ = source.get();
         reader_ = std::make_unique<RecordReader>(std::move(source), path_);
     }
     RecordReader& operator*() { return *reader_; }
@@ -100,7 +99,6 @@ public:
 private:
     fixture::TempDir dir_;
     std::string path_;
-    results::FileSource* source_ = nullptr;
     std::unique_ptr<RecordReader> reader_;
 };
 
