@@ -97,10 +97,15 @@ void FileSource::decide() {
     f.can_map = mapped_.usable() && file_.size > 0;
     f.can_announce = platform::takes_prefetch();
     f.view_faults = reports_->view_faults(mapped_);
+    if (mapped_.weighed() != weighed_seen_) {
+        weighed_seen_ = mapped_.weighed();
+        faulting_in_row_ = f.view_faults >= page_by_page_faults ? faulting_in_row_ + 1 : 0;
+    }
     // A view that faulted page by page speaks for the bytes that follow it,
     // not for the whole file: past them, a view is weighed again.
+    const int doublings = static_cast<int>(std::clamp<std::int64_t>(faulting_in_row_ - 1, 0, longest_reads_doublings));
     if (f.view_faults >= page_by_page_faults &&
-        forecast_.head() >= mapped_.last_view_end() + reads_after_faulting_view)
+        forecast_.head() >= mapped_.last_view_end() + (reads_after_faulting_view << doublings))
         f.view_faults = -1;
 
     Choice c;
@@ -144,8 +149,11 @@ void FileSource::record_starts(std::int64_t head) {
     ++records_;
     // Pages announced after needs that changed are announced again as now foreseen.
     if (changed && choice_.prefetch) announced_until_ = records_ - 1;
+    // The way is weighed again at every batch, when the stride changes, when
+    // the needs change, and when a view was just weighed.
     if (records_ >= next_decision_ || forecast_.stride() != stride ||
-        (changed && records_ >= next_decision_ - batch_records + records_between_changes)) {
+        (changed && records_ >= next_decision_ - batch_records + records_between_changes) ||
+        (choice_.way == Way::mapped && mapped_.weighed() != weighed_seen_)) {
         decide();
     }
     if (choice_.prefetch) announce_ahead();

@@ -64,8 +64,10 @@ public:
     static constexpr std::int64_t pages_ahead = 1024;
     static constexpr std::int64_t records_ahead = 256;
     // After a view that faulted page by page, reads serve this many bytes
-    // from its end before a view is weighed again.
+    // from its end before a view is weighed again, twice as many after each
+    // such view in a row, up to 16 times as many.
     static constexpr std::int64_t reads_after_faulting_view = std::int64_t{1} << 26;
+    static constexpr int longest_reads_doublings = 4;
 
 private:
     void decide();
@@ -86,6 +88,8 @@ private:
     std::int64_t announced_until_ = 0; // records before this one have had their pages announced
     std::int64_t depth_ = records_ahead;
     std::int64_t read_ahead_ = 0;      // bytes the system reads ahead of sequential reads
+    std::int64_t weighed_seen_ = 0;    // views weighed when the way was last chosen
+    std::int64_t faulting_in_row_ = 0; // views in a row that faulted page by page
 
     // The whole file as it was opened, mapped but never touched: the system
     // tells through it which pages are in its cache.

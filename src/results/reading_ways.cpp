@@ -191,6 +191,7 @@ void MappedViews::leave() {
     if (faults_at_map_ >= 0 && faults >= faults_at_map_ && pages_served_ >= 16) {
         last_faults_ = 100 * (faults - faults_at_map_) / pages_served_;
         last_view_end_ = view_.offset + view_.length;
+        ++weighed_;
     }
     platform::unmap_view(view_);
 }

@@ -109,6 +109,8 @@ public:
     // was weighed; the offset where that view ended.
     std::int64_t last_faults() const { return last_faults_; }
     std::int64_t last_view_end() const { return last_view_end_; }
+    // Views weighed so far.
+    std::int64_t weighed() const { return weighed_; }
     std::int64_t views_made() const { return views_made_; }
 
     // Bytes of the file in one view; the resident memory grows by this much.
@@ -128,6 +130,7 @@ private:
     std::int64_t last_page_ = -1;
     std::int64_t last_faults_ = -1;
     std::int64_t last_view_end_ = 0;
+    std::int64_t weighed_ = 0;
     std::int64_t ahead_head_ = -1;  // head of the last record asked for ahead
     std::vector<platform::ViewCopy> copies_;
 };
