@@ -11,9 +11,11 @@
 # The commands: (c) a time series over the whole file, (d) a profile at the
 # last date (both through the dialogue), (f) 100 series at sections of reach 1
 # and 5 profiles of reach 1 in one pass (many_requests reach).
-# Prints, per state, the medians, the median of the ratios of the rounds
-# against the yardstick with the targets, the peak resident memory of (c) and
-# (d), and checks that (c) and (d) wrote the same bytes in every state.
+# Prints, per state, the wall-clock medians, the median of the ratios of the
+# rounds against the yardstick with the targets (wall clock), the same for
+# processor time (a steadier figure on a busy machine, no target), the peak
+# resident memory of (c) and (d), and checks that (c), (d) and (f) gave the
+# same bytes in every state.
 #
 # Usage: bench/run_cache.sh DIR
 #   DIR as for run_bench.sh (a run written by gen_results).
@@ -72,8 +74,10 @@ run_once() {
   [ "$state" = cold ] && "$CACHE" drop "$file"
   "$MEASURE" -o "$work/cost" "${cmd[@]}" < "$in" > "$out" 2> "$work/err" || status=$?
   if [ "$status" -ne 0 ]; then echo "($k) in state $state failed with status $status:" >&2; cat "$work/err" >&2; exit 1; fi
-  read -r wall rss < <(sed -n 's/^wall_ms=\([^ ]*\) .* maxrss_kb=\([0-9]*\)$/\1 \2/p' "$work/cost")
+  read -r wall cpu rss < <(sed -n 's/^wall_ms=\([^ ]*\) user_ms=\([^ ]*\) sys_ms=\([^ ]*\) maxrss_kb=\([0-9]*\)$/\1 \2 \3 \4/p' "$work/cost" |
+                            awk '{ printf "%s %.2f %s\n", $1, $2 + $3, $4 }')
   walls[$k]+="$wall "
+  cpus[$k]+="$cpu "
   rsss[$k]+="$rss "
   case $k in c | d) cp "$dir/$base.res" "$work/$state.$k.res" ;; esac
   case $k in f) cp "$work/f.out" "$work/$state.f.out" ;; esac
@@ -106,14 +110,14 @@ printf '  requests  (c) series Q reach %s Pk %s, whole run; (d) profile Q reach 
 printf '  rounds    %s per state, commands in rotation; load average before: %s\n\n' "$RUNS" "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf '  %-6s %-22s %9s %9s %9s %9s   %-26s %-26s %s\n' state yardstick "(y) ms" "(c) ms" "(d) ms" "(f) ms" "(c)/(y) (d)/(y)" "(f)/(y)" "peak RSS (c) (d)"
 status=0
-declare -A walls rsss
+declare -A walls cpus rsss
 for state in $STATES; do
   prepare "$state"
   cached_before=$("$CACHE" count "$file" | cut -d' ' -f1)
-  walls=(); rsss=()
+  walls=(); cpus=(); rsss=()
   # One untimed round.
   for k in y c d f; do run_once "$state" "$k"; done
-  walls=(); rsss=()
+  walls=(); cpus=(); rsss=()
   for ((i = 1; i <= RUNS; i++)); do
     for k in y c d f; do run_once "$state" "$k"; done
   done
@@ -131,6 +135,9 @@ for state in $STATES; do
     "$( [ "$(verdict "$rc" "$t")" = met ] && [ "$(verdict "$rd" "$t")" = met ] && echo met || echo MISSED)" \
     "$rf" "$vf" "$(awk -v k="$peak_c" 'BEGIN { printf "%.1f", k / 1024 }')" "$(awk -v k="$peak_d" 'BEGIN { printf "%.1f", k / 1024 }')" \
     "$(awk -v c="$peak_c" -v d="$peak_d" 'BEGIN { print (c < 16384 && d < 16384) ? "" : "(over 16 MiB)" }')"
+  printf '  %-6s   processor time (user + system), medians: y %.1f ms, c %.1f, d %.1f, f %.1f; ratios of the rounds (c)/(y) %.3f (d)/(y) %.3f (f)/(y) %.3f\n' \
+    "" "$(median ${cpus[y]})" "$(median ${cpus[c]})" "$(median ${cpus[d]})" "$(median ${cpus[f]})" \
+    "$(ratio_of_rounds "${cpus[c]}" "${cpus[y]}")" "$(ratio_of_rounds "${cpus[d]}" "${cpus[y]}")" "$(ratio_of_rounds "${cpus[f]}" "${cpus[y]}")"
   printf '  %-6s   cached before: %s pages; page cache in 2 MiB blocks: %s; wall ms of each round: y %s| c %s| d %s| f %s\n' \
     "" "$cached_before" "$(huge)" "${walls[y]}" "${walls[c]}" "${walls[d]}" "${walls[f]}"
   unset med
