@@ -150,10 +150,11 @@ void FileSource::record_starts(std::int64_t head) {
     // Pages announced after needs that changed are announced again as now foreseen.
     if (changed && choice_.prefetch) announced_until_ = records_ - 1;
     // The way is weighed again at every batch, when the stride changes, when
-    // the needs change, and when a view was just weighed.
+    // the needs change, and when a view was just found faulting page by page.
     if (records_ >= next_decision_ || forecast_.stride() != stride ||
         (changed && records_ >= next_decision_ - batch_records + records_between_changes) ||
-        (choice_.way == Way::mapped && mapped_.weighed() != weighed_seen_)) {
+        (choice_.way == Way::mapped && mapped_.weighed() != weighed_seen_ &&
+         reports_->view_faults(mapped_) >= page_by_page_faults)) {
         decide();
     }
     if (choice_.prefetch) announce_ahead();
