@@ -112,7 +112,7 @@ void FileSource::decide() {
     switch (access_) {
         case Access::chosen: c = choose_way(f); break;
         case Access::streamed: c = {Way::streamed, false}; break;
-        case Access::paged: c = {Way::paged, f.stride > 0 && f.cached == 0}; break;
+        case Access::paged: c = {Way::paged, choose_way(f).prefetch || choose_way(f).way == Way::streamed}; break;
         case Access::mapped: c = {Way::mapped, false}; break;
     }
     if (c.way != choice_.way) {
