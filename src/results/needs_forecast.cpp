@@ -42,24 +42,27 @@ void NeedsForecast::took(std::int64_t offset, std::int64_t length) {
 
 bool NeedsForecast::record_starts(std::int64_t head) {
     // The leading marker of this record was taken before it was known to
-    // start one: bytes from its head on belong to it.
-    Needs mine;
-    Needs before;
+    // start one: bytes from its head on belong to it. (The vectors are kept
+    // from record to record, so that a record costs no allocation.)
+    mine_.clear();
+    before_.clear();
     for (const Range& r : current_) {
         if (r.offset >= head) {
-            mine.push_back(r);
+            mine_.push_back(r);
             continue;
         }
-        before.push_back({r.offset, std::min(r.length, head - r.offset)});
-        if (r.offset + r.length > head) mine.push_back({head, r.offset + r.length - head});
+        before_.push_back({r.offset, std::min(r.length, head - r.offset)});
+        if (r.offset + r.length > head) mine_.push_back({head, r.offset + r.length - head});
     }
     whole_ = false;
     bool changed = false;
     if (head_ >= 0) {
-        for (Range& r : before) r.offset -= head_;
-        std::sort(before.begin(), before.end(), [](const Range& a, const Range& b) { return a.offset < b.offset; });
-        Needs merged;
-        for (const Range& r : before) {
+        for (Range& r : before_) r.offset -= head_;
+        std::sort(before_.begin(), before_.end(), [](const Range& a, const Range& b) { return a.offset < b.offset; });
+        Needs& merged = past_[static_cast<std::size_t>(finished_) % kept];
+        // Foreseen as what the record a period before needed; compared once merged.
+        merged.clear();
+        for (const Range& r : before_) {
             if (!merged.empty() && r.offset <= merged.back().offset + merged.back().length) {
                 merged.back().length = std::max(merged.back().offset + merged.back().length, r.offset + r.length) -
                                        merged.back().offset;
@@ -67,18 +70,21 @@ bool NeedsForecast::record_starts(std::int64_t head) {
                 merged.push_back(r);
             }
         }
-        changed = finished_ == 0 || merged != needs(0);
-        past_[static_cast<std::size_t>(finished_) % kept] = std::move(merged);
         ++finished_;
+        // The record just read against the one a period before it (what was foreseen for it).
+        const std::int64_t p = std::min(period_, finished_ - 1);
+        const bool foreseen = p > 0 && merged == past_[static_cast<std::size_t>(finished_ - 1 - p) % kept];
+        changed = !foreseen;
         const std::int64_t stride = head - head_;
         const bool steady = stride > 0 && stride == stride_;
         if (steady != steady_ || (steady && stride != stride_)) changed = true;
         steady_ = steady;
         stride_ = stride;
-        find_period();
+        // A period that foresaw this record still holds.
+        if (!foreseen) find_period();
     }
     head_ = head;
-    current_ = std::move(mine);
+    current_.swap(mine_);
     return changed;
 }
 

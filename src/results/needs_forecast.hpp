@@ -51,6 +51,7 @@ private:
 
     Needs current_;              // of the record being read, absolute offsets
     bool whole_ = false;         // the record being read is needed whole
+    Needs mine_, before_;        // kept for their room
     std::int64_t head_ = -1;
     std::int64_t stride_ = 0;
     bool steady_ = false;
