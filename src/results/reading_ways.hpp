@@ -19,7 +19,11 @@ namespace results {
 // log of the requests made of the system (for tests).
 struct OpenFile {
     struct Event {
-        char kind;  // 'r' read, 'p' pages announced, 'v' view mapped, 'a' advice, 'w' way chosen
+        // 'r' read, 'p' pages announced, 'v' view mapped (each with its
+        // offset and length), 'a' advice given (the advice as offset), 'w' way
+        // chosen (the head of the record where it starts as offset, and as
+        // length twice the way plus 1 when pages are announced ahead).
+        char kind;
         std::int64_t offset;
         std::int64_t length;
         bool operator==(const Event&) const = default;
@@ -46,8 +50,8 @@ public:
     explicit PagedReads(OpenFile& file);
     std::int64_t read(void* dst, std::int64_t n, std::int64_t offset, std::string& error);
     int gather(const ByteSource::Span* spans, std::size_t count, std::string& error);
-    // Records of at most this many bytes come in large chunks: their bytes
-    // are close together, so reading on costs less than stepping over.
+    // Small records come in large chunks: their bytes are close together, so
+    // reading on costs less than stepping over.
     void set_small_records(bool small) { small_records_ = small; }
     // Announces the pages that the records from `from` to `to` records after
     // the current one need, as the forecast foresees them.
