@@ -1011,3 +1011,40 @@ TEST(RecordReaderViews, FileCutInsideAPageFurtherOnEndsAsWhenRead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordReaderViews, FileGrownWhileReadIsReadToItsNewEnd) {
+    // A run still going on: the file holds 100 records of 60 kB when it is
+    // opened and 300 once the first 50 have been read. Every way reads the
+    // records written since, from views of the file as it was opened and
+    // past them.
+    constexpr std::size_t payload = 60000;
+    Bytes file;
+    for (int k = 0; k < 300; ++k) add(file, frame(counting(payload, static_cast<std::size_t>(k))));
+    const std::size_t opened_with = 100 * (payload + 8);
+    for (const Way& way : every_way()) {
+        SCOPED_TRACE(way.name);
+        Opened r(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(opened_with)), way.access, way.story);
+        const std::string outcome = failure_of(
+            [&] {
+                for (int k = 0; k < 300; ++k) {
+                    SCOPED_TRACE(k);
+                    if (k == 50) {
+                        std::ofstream out(r.path(), std::ios::binary | std::ios::app);
+                        out.write(reinterpret_cast<const char*>(file.data()) + opened_with,
+                                  static_cast<std::streamsize>(file.size() - opened_with));
+                    }
+                    ASSERT_TRUE(r->next_record());
+                    EXPECT_EQ(static_cast<std::uint32_t>(r->int32()), le32_at(counting(4, static_cast<std::size_t>(k)), 0));
+                    r->skip(4 * 7000 - 4);
+                    EXPECT_EQ(bits_of(r->real4()), le32_at(counting(payload, static_cast<std::size_t>(k)), 4 * 7000));
+                }
+                EXPECT_FALSE(r->next_record());
+            },
+            r.path());
+        EXPECT_EQ(outcome, no_failure);
+    }
+}
+
+}  // namespace
