@@ -1,37 +1,55 @@
 // many_requests: serves many requests in one pass of the engine, as the
 // command line will, and prints a checksum of what it found.
 //
-// Usage: many_requests FILE MODE
+// Usage: many_requests FILE MODE [WAY]
 //   MODE one-series     one series at the middle section of reach 1, whole run
 //        reach          100 series at sections of reach 1 (letter Q) and 5
 //                       profiles of reach 1 (letter Z) spread over the run
 //        spread         100 series at sections spread over the whole network
 //                       (letters Q and Z: 200 curves)
+//   WAY  chosen (default: as the reading rule chooses), streamed, paged or mapped
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "results/engine.hpp"
+#include "results/file_source.hpp"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "Usage: many_requests FILE one-series|reach|spread\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "Usage: many_requests FILE one-series|reach|spread [chosen|streamed|paged|mapped]\n");
         return 2;
     }
     const std::string mode = argv[2];
+    const std::string way = argc == 4 ? argv[3] : "chosen";
+    using Access = results::RecordReader::Access;
+    const Access access = way == "streamed" ? Access::streamed
+                          : way == "paged"  ? Access::paged
+                          : way == "mapped" ? Access::mapped
+                                            : Access::chosen;
     try {
-        results::ResultsFile file = results::ResultsFile::open(argv[1]);
+        results::ResultsFile file = results::ResultsFile::open(argv[1], nullptr, access);
         const auto& net = file.network();
         const auto reach = net.reach_sections(1);
         const std::int32_t lo = std::min(reach.first, reach.last);
         const std::int32_t hi = std::max(reach.first, reach.last);
+        // READING_LOG=1: what the byte source asked of the system for the
+        // time records, on standard error.
+        std::vector<results::OpenFile::Event> log;
+        auto* source = dynamic_cast<results::FileSource*>(&file.reader().source());
+        const bool logging = std::getenv("READING_LOG") != nullptr && source != nullptr;
+        if (logging) source->set_log(&log);
         results::Engine engine(file);
         std::size_t series = 0;
         std::size_t profiles = 0;
         const double forever = 1e30;
         if (mode == "one-series") {
-            engine.add(results::SeriesRequest{'Q', (lo + hi) / 2, 0, forever});
+            // SECTION: the section of the series (default: the middle of reach 1).
+            const char* at = std::getenv("SECTION");
+            engine.add(results::SeriesRequest{'Q', at != nullptr ? std::atoi(at) : (lo + hi) / 2, 0, forever});
             series = 1;
         } else if (mode == "reach") {
             for (int k = 0; k < 100; ++k) {
@@ -58,6 +76,25 @@ int main(int argc, char** argv) {
             return 2;
         }
         engine.run();
+        if (logging) {
+            std::map<char, std::pair<long long, long long>> counts;  // requests and bytes of each kind
+            for (const auto& e : log) {
+                auto& c = counts[e.kind];
+                ++c.first;
+                c.second += e.kind == 'w' || e.kind == 'a' ? 0 : e.length;
+                if (e.kind == 'w') {
+                    static const char* ways[] = {"streamed", "streamed", "paged", "paged, pages announced ahead",
+                                                 "mapped", "mapped"};
+                    std::fprintf(stderr, "  from offset %lld: %s\n", static_cast<long long>(e.offset),
+                                 ways[e.length]);
+                }
+            }
+            for (const auto& [kind, c] : counts) {
+                if (kind == 'w') continue;
+                const char* what = kind == 'r' ? "reads" : kind == 'p' ? "announcements" : kind == 'v' ? "views" : "advice";
+                std::fprintf(stderr, "  %s: %lld, %lld bytes\n", what, c.first, c.second);
+            }
+        }
         double sum = 0;
         std::size_t points = 0;
         for (std::size_t i = 0; i < series; ++i) {

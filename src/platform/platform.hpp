@@ -66,8 +66,24 @@ void report_closed_pipes();
 // Cuts a file to zero length. Devices and pipes, which cannot be cut, are left as they are.
 void truncate_empty(Handle h);
 
-// Tells the system that the file will be read forward, so that it reads ahead.
-void advise_sequential(Handle h);
+// How the file will be read, so that the system reads ahead (sequential),
+// reads only the pages asked for (random), or does as it sees fit (normal).
+enum class Advice { normal, sequential, random };
+void advise(Handle h, Advice advice);
+inline void advise_sequential(Handle h) { advise(h, Advice::sequential); }
+
+// Asks the system to bring `length` bytes of the file from `offset` into its
+// cache now, without waiting for them. A hint: nothing is reported. Whether
+// the system takes such hints at all:
+void prefetch(Handle h, std::int64_t offset, std::int64_t length);
+bool takes_prefetch();
+
+// How far the system reads ahead of sequential reads of the file (the
+// read-ahead of the device under it), -1 when it does not tell.
+std::int64_t read_ahead_bytes(Handle h);
+
+// Page faults of the process so far, -1 where the system does not count them.
+std::int64_t page_faults();
 
 // A read-only view of part of a file, mapped into memory.
 struct View {
@@ -84,6 +100,15 @@ std::int64_t view_granularity();
 // it instead.
 bool map_view(Handle h, std::int64_t offset, std::int64_t length, View& view);
 void unmap_view(View& view);
+
+// Whether the file's bytes under [offset, offset + length) of a view are in
+// the system's cache: 1 every page, 0 some page missing, -1 when the system
+// cannot tell. The pages are not touched.
+int resident(const View& view, std::int64_t offset, std::int64_t length);
+// Whether the system tells this process which pages of the file it caches.
+// Linux tells it only for files the process owns or may write: for others it
+// shows no page cached.
+bool tells_cached(Handle h);
 
 // Copies n bytes out of a view. False when they are no longer there: the file
 // was cut shorter after the view was made (the process is not harmed).

@@ -1,5 +1,6 @@
 #include "platform/platform.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,11 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/sysmacros.h>
+#endif
 #include <unistd.h>
 
 
@@ -154,12 +159,69 @@ void truncate_empty(Handle h) {
     }
 }
 
-void advise_sequential(Handle h) {
+void advise(Handle h, Advice advice) {
 #ifdef POSIX_FADV_SEQUENTIAL
-    (void)::posix_fadvise(fd_of(h), 0, 0, POSIX_FADV_SEQUENTIAL);
+    const int how = advice == Advice::sequential ? POSIX_FADV_SEQUENTIAL
+                    : advice == Advice::random   ? POSIX_FADV_RANDOM
+                                                 : POSIX_FADV_NORMAL;
+    (void)::posix_fadvise(fd_of(h), 0, 0, how);
+#else
+    (void)h, (void)advice;
+#endif
+}
+
+void prefetch(Handle h, std::int64_t offset, std::int64_t length) {
+#ifdef POSIX_FADV_WILLNEED
+    if (length > 0) (void)::posix_fadvise(fd_of(h), static_cast<off_t>(offset), static_cast<off_t>(length), POSIX_FADV_WILLNEED);
+#else
+    (void)h, (void)offset, (void)length;
+#endif
+}
+
+bool takes_prefetch() {
+#ifdef POSIX_FADV_WILLNEED
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool tells_cached(Handle h) {
+    struct stat st {};
+    if (::fstat(fd_of(h), &st) != 0) return false;
+    if (::geteuid() == 0 || st.st_uid == ::geteuid()) return true;
+#ifdef __linux__
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_of(h));
+    return ::faccessat(AT_FDCWD, self.c_str(), W_OK, AT_EACCESS) == 0;
+#else
+    return true;
+#endif
+}
+
+std::int64_t read_ahead_bytes(Handle h) {
+#ifdef __linux__
+    struct stat st {};
+    if (::fstat(fd_of(h), &st) != 0) return -1;
+    // The device's queue, or for a partition the queue of its disk.
+    const std::string dev = "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+    for (const char* queue : {"/queue/read_ahead_kb", "/../queue/read_ahead_kb"}) {
+        const int fd = ::open((dev + queue).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        char text[32] = {};
+        const ssize_t n = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        if (n > 0) return std::strtoll(text, nullptr, 10) * 1024;
+    }
 #else
     (void)h;
 #endif
+    return -1;
+}
+
+std::int64_t page_faults() {
+    struct rusage usage {};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0) return -1;
+    return static_cast<std::int64_t>(usage.ru_minflt) + static_cast<std::int64_t>(usage.ru_majflt);
 }
 
 namespace {
@@ -224,6 +286,26 @@ bool map_view(Handle h, std::int64_t offset, std::int64_t length, View& view) {
 void unmap_view(View& view) {
     if (view.length > 0) ::munmap(const_cast<unsigned char*>(view.data), static_cast<std::size_t>(view.length));
     view = View{};
+}
+
+int resident(const View& view, std::int64_t offset, std::int64_t length) {
+    static const std::int64_t page = ::sysconf(_SC_PAGESIZE);
+    if (view.length <= 0 || page <= 0) return -1;
+    const std::int64_t from = std::max(offset, view.offset);
+    const std::int64_t to = std::min(offset + length, view.offset + view.length);
+    if (from >= to) return 0;  // outside what was mapped: not known to be there
+    const std::int64_t first = (from - view.offset) / page * page;
+    const std::int64_t last = (to - view.offset + page - 1) / page * page;
+    unsigned char pages[64];
+    for (std::int64_t at = first; at < last;) {
+        const std::int64_t n = std::min<std::int64_t>((last - at) / page, sizeof pages);
+        if (::mincore(const_cast<unsigned char*>(view.data) + at, static_cast<std::size_t>(n * page), pages) != 0) return -1;
+        for (std::int64_t i = 0; i < n; ++i) {
+            if ((pages[i] & 1) == 0) return 0;
+        }
+        at += n * page;
+    }
+    return to - from == length ? 1 : 0;
 }
 
 bool copy_from_view(void* dst, const unsigned char* src, std::size_t n) {

@@ -211,9 +211,18 @@ void truncate_empty(Handle h) {
     (void)SetFilePointerEx(file, here, nullptr, FILE_BEGIN);
 }
 
-void advise_sequential(Handle) {
-    // Files are opened for reading with FILE_FLAG_SEQUENTIAL_SCAN already.
+void advise(Handle, Advice) {
+    // Files are opened for reading with FILE_FLAG_SEQUENTIAL_SCAN; the advice
+    // cannot be changed on an open handle.
 }
+
+// The cache manager reads ahead of sequential reads on its own; positioned
+// reads of pages far apart are not announced.
+void prefetch(Handle, std::int64_t, std::int64_t) {}
+bool takes_prefetch() { return false; }
+
+std::int64_t read_ahead_bytes(Handle) { return -1; }
+std::int64_t page_faults() { return -1; }
 
 // Files are read, not mapped: a mapped view of a file cut by another process
 // would fault in a way this build cannot recover from.
@@ -223,6 +232,8 @@ bool map_view(Handle, std::int64_t, std::int64_t, View& view) {
     return false;
 }
 void unmap_view(View& view) { view = View{}; }
+int resident(const View&, std::int64_t, std::int64_t) { return -1; }
+bool tells_cached(Handle) { return false; }
 bool copy_from_view(void*, const unsigned char*, std::size_t) { return false; }
 bool copy_many_from_view(const ViewCopy*, std::size_t) { return false; }
 

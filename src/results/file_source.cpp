@@ -1,241 +1,199 @@
 #include "results/file_source.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 namespace results {
 
 namespace {
 
-constexpr std::int64_t window_capacity = 1 << 16;
-// Records up to this size are read through the window in large chunks: their
-// bytes are close together, so reading on is cheaper than stepping over.
+// Records up to this size are read in large chunks when they are read: their
+// bytes are close together, so reading on costs less than stepping over.
 constexpr std::int64_t small_record = 1 << 14;
-constexpr std::int64_t short_refill = 64;
-// Bytes of the file in one mapped view; the resident memory grows by this much.
-constexpr std::int64_t view_span = std::int64_t{1} << 22;
-// Record heads asked for ahead of the one being read.
-constexpr std::int64_t heads_ahead = 8;
-// Records ahead for which the values gathered from a record are asked for.
-constexpr std::int64_t gathers_ahead = 3;
-// Views pay when the system maps the file in large blocks, and cost more
-// than reads when it maps it page by page; which one holds depends on how the
-// file came into the cache. So the reader times both, per record, and goes on
-// with the cheaper: after a view that cost more per record than reads did, a
-// stretch of the file is read (twice as long after each such view in a row),
-// then a view is tried again. Reads are timed afresh after a run of cheaper
-// views, lest one slow moment keep them out. Stretches of fewer records are
-// not weighed.
-constexpr std::int64_t first_read_stretch = std::int64_t{1} << 23;
-constexpr std::int64_t longest_read_stretch = std::int64_t{1} << 30;
-constexpr std::int64_t views_between_read_timings = 64;
-constexpr std::int64_t fewest_records_weighed = 8;
+// The forecast may change at every record while the needs of a run settle:
+// the way is weighed again for such a change at most this often.
+constexpr std::int64_t records_between_changes = 16;
 
 }  // namespace
 
 FileSource::FileSource(platform::Handle h, Access access)
-    : handle_(h), mapping_(access == Access::mapped), window_(window_capacity) {
-    size_ = platform::file_size(h);
-    known_end_ = std::max<std::int64_t>(size_, 0);
-    platform::advise_sequential(h);
+    : access_(access), paged_(file_), streamed_(file_), mapped_(file_) {
+    file_.handle = h;
+    file_.size = platform::file_size(h);
+    file_.known_end = std::max<std::int64_t>(file_.size, 0);
+    system_.file = &file_;
+    // Sequential reads may have the system read this far ahead, twice its
+    // read-ahead when told the file is read forward; 128 KB when it does not say.
+    read_ahead_ = platform::read_ahead_bytes(h);
+    if (read_ahead_ < 0) read_ahead_ = 128 * 1024;
+    // The header is read whole, forward.
+    platform::advise(h, advice_);
 }
 
 FileSource::~FileSource() { close(); }
 
 void FileSource::close() {
-    platform::unmap_view(view_);
-    if (handle_ != platform::invalid_handle) {
+    mapped_.release();
+    streamed_.release();
+    platform::unmap_view(system_.probe);
+    if (file_.handle != platform::invalid_handle) {
         std::string ignored;
-        platform::close(handle_, ignored);
-        handle_ = platform::invalid_handle;
+        platform::close(file_.handle, ignored);
+        file_.handle = platform::invalid_handle;
     }
 }
 
-std::int64_t FileSource::stretch_cost() const {
-    const std::int64_t records = records_ - stretch_records_;
-    if (records < fewest_records_weighed) return -1;
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
-                                                                         stretch_start_).count();
-    return static_cast<std::int64_t>(ns) / records;
+int FileSource::SystemReports::cached(std::int64_t offset, std::int64_t length) {
+    if (!tried) {
+        tried = true;
+        if (file->size > 0 && platform::tells_cached(file->handle)) {
+            platform::map_view(file->handle, 0, file->size, probe);
+        }
+    }
+    if (probe.length == 0) return -1;
+    return platform::resident(probe, offset, length);
 }
 
-void FileSource::start_stretch() {
-    stretch_start_ = std::chrono::steady_clock::now();
-    stretch_records_ = records_;
+void FileSource::advise(platform::Advice advice) {
+    if (advice == advice_) return;
+    advice_ = advice;
+    file_.note('a', static_cast<std::int64_t>(advice), 0);
+    platform::advise(file_.handle, advice);
 }
 
-void FileSource::leave_view() {
-    // The first view also bears the cost of the run setting itself up.
-    const std::int64_t cost = views_made_ >= 2 ? stretch_cost() : -1;
-    const std::int64_t end = view_.offset + view_.length;
-    platform::unmap_view(view_);
-    if (cost < 0) return;
-    if (read_cost_ >= 0 && cost <= read_cost_ && ++cheaper_views_ < views_between_read_timings) {
-        read_stretch_ = 0;
-        return;
+int FileSource::cached_ahead() {
+    // The first and the last bytes needed of four of the coming records; of
+    // those past the records whose pages were announced, when they were:
+    // these pages say whether the file is cached, not whether the system has
+    // done what it was asked.
+    int answer = 1;
+    const std::int64_t stride = forecast_.stride();
+    // Likewise, while streaming, those past what the system reads ahead.
+    std::int64_t from = 0;
+    if (choice_.prefetch) from = std::max<std::int64_t>(announced_until_ - (records_ - 1), 0);
+    if (choice_.way == Way::streamed && stride > 0) from = (2 * read_ahead_ + StreamedReads::chunk_capacity) / stride + 1;
+    // Records past the end of the file are not looked at: the last one is instead.
+    const std::int64_t last = file_.size > forecast_.head() ? (file_.size - 1 - forecast_.head()) / stride : 0;
+    for (std::int64_t j = from; j < from + batch_records; j += batch_records / 4) {
+        const std::int64_t k = std::min(j, last);
+        const NeedsForecast::Needs& needs = forecast_.needs(k);
+        if (needs.empty()) continue;
+        const std::int64_t head = forecast_.head() + k * stride;
+        for (const auto* r : {&needs.front(), &needs.back()}) {
+            const int c = reports_->cached(head + r->offset, r->length);
+            if (c == 0) return 0;
+            if (c < 0) answer = -1;
+        }
     }
-    cheaper_views_ = 0;
-    read_stretch_ = std::min(read_stretch_ > 0 ? 2 * read_stretch_ : first_read_stretch, longest_read_stretch);
-    reads_until_ = end + read_stretch_;
-    reading_stretch_ = true;
-    start_stretch();
+    return answer;
 }
 
-bool FileSource::move_view(std::int64_t off, std::int64_t n) {
-    if (view_.length > 0) leave_view();
-    if (off < reads_until_) return false;
-    if (reading_stretch_) {
-        reading_stretch_ = false;
-        const std::int64_t cost = stretch_cost();
-        if (cost >= 0) read_cost_ = cost;
+void FileSource::decide() {
+    ReadingFacts f;
+    f.stride = forecast_.stride();
+    f.period = forecast_.period();
+    f.pages = forecast_.pages(page_bytes);
+    f.runs = forecast_.runs(page_bytes);
+    f.cached = f.stride > 0 ? cached_ahead() : -1;
+    f.can_map = mapped_.usable() && file_.size > 0;
+    f.can_announce = platform::takes_prefetch();
+    f.view_faults = reports_->view_faults(mapped_);
+    if (mapped_.weighed() != weighed_seen_) {
+        weighed_seen_ = mapped_.weighed();
+        faulting_in_row_ = f.view_faults >= page_by_page_faults ? faulting_in_row_ + 1 : 0;
     }
-    // A file cut shorter since it was opened is read from where it was cut:
-    // through a view, the bytes past the new end in its last page would read
-    // as zeros instead of being missing.
-    const std::int64_t now = platform::file_size(handle_);
-    if (now >= 0 && now < size_) {
-        size_ = now;
-        known_end_ = std::min(known_end_, now);
+    // A view that faulted page by page speaks for the bytes that follow it,
+    // not for the whole file: past them, a view is weighed again.
+    const int doublings = static_cast<int>(std::clamp<std::int64_t>(faulting_in_row_ - 1, 0, longest_reads_doublings));
+    if (f.view_faults >= page_by_page_faults &&
+        forecast_.head() >= mapped_.last_view_end() + (reads_after_faulting_view << doublings))
+        f.view_faults = -1;
+
+    Choice c;
+    switch (access_) {
+        case Access::chosen: c = choose_way(f); break;
+        case Access::streamed: c = {Way::streamed, false}; break;
+        case Access::paged: c = {Way::paged, choose_way(f).prefetch || choose_way(f).way == Way::streamed}; break;
+        case Access::mapped: c = {Way::mapped, false}; break;
     }
-    if (off + n > size_) return false;
-    const std::int64_t start = off - off % platform::view_granularity();
-    const std::int64_t len = std::min(view_span, size_ - start);
-    if (off + n > start + len) return false;  // longer than a view: read
-    if (!platform::map_view(handle_, start, len, view_)) {
-        mapping_ = false;
-        return false;
+    if (c.way != choice_.way) {
+        if (choice_.way == Way::mapped) mapped_.release();
+        if (choice_.way == Way::streamed) streamed_.release();
     }
-    ++views_made_;
-    start_stretch();
-    return true;
+    if (c.prefetch && !choice_.prefetch) announced_until_ = records_ - 1;
+    if (c.way != choice_.way || c.prefetch != choice_.prefetch || records_ == 1) {
+        file_.note('w', forecast_.head(), static_cast<std::int64_t>(c.way) * 2 + (c.prefetch ? 1 : 0));
+    }
+    choice_ = c;
+    advise(c.way == Way::streamed ? platform::Advice::sequential
+           : c.prefetch           ? platform::Advice::random
+           : f.stride > 0         ? platform::Advice::normal
+                                  : platform::Advice::sequential);
+    paged_.set_small_records(f.stride > 0 && f.stride <= small_record);
+    depth_ = std::clamp<std::int64_t>(f.pages > 0 ? pages_ahead * f.period / f.pages : records_ahead, 16,
+                                      records_ahead);
+    next_decision_ = records_ + batch_records;
 }
 
-bool FileSource::from_view(void* dst, std::int64_t n, std::int64_t off) {
-    if ((off < view_.offset || off + n > view_.offset + view_.length) && !move_view(off, n)) return false;
-    if (platform::copy_from_view(dst, view_.data + (off - view_.offset), static_cast<std::size_t>(n))) return true;
-    // The file was cut shorter while being read: from here on it is read, and
-    // the reads find where it now ends.
-    platform::unmap_view(view_);
-    mapping_ = false;
-    return false;
+void FileSource::announce_ahead() {
+    const std::int64_t current = records_ - 1;
+    if (announced_until_ - current > depth_ / 2) return;
+    const std::int64_t from = std::max(announced_until_, current);
+    const std::int64_t to = current + depth_;
+    paged_.announce(forecast_, from - current, to - current);
+    announced_until_ = to;
 }
 
 void FileSource::record_starts(std::int64_t head) {
+    const std::int64_t stride = forecast_.stride();
+    const bool changed = forecast_.record_starts(head);
     ++records_;
-    if (last_head_ >= 0 && head > last_head_) last_span_ = head - last_head_;
-    last_head_ = head;
-    if (mapping_) look_ahead(head);
+    // Pages announced after needs that changed are announced again as now foreseen.
+    if (changed && choice_.prefetch) announced_until_ = records_ - 1;
+    // The way is weighed again at every batch, when the stride changes, when
+    // the needs change, and when a view was just found faulting page by page.
+    if (records_ >= next_decision_ || forecast_.stride() != stride ||
+        (changed && records_ >= next_decision_ - batch_records + records_between_changes) ||
+        (choice_.way == Way::mapped && mapped_.weighed() != weighed_seen_ &&
+         reports_->view_faults(mapped_) >= page_by_page_faults)) {
+        decide();
+    }
+    if (choice_.prefetch) announce_ahead();
+    if (choice_.way == Way::mapped) mapped_.look_ahead(forecast_);
 }
 
-void FileSource::look_ahead(std::int64_t head) {
-    const std::int64_t stride = head - previous_head_;
-    previous_head_ = head;
-    if (stride != stride_) {
-        stride_ = stride;
-        ahead_ = head;
-        return;
+std::int64_t FileSource::read(void* dst, std::int64_t n, std::int64_t offset, std::string& error) {
+    forecast_.took(offset, n);
+    switch (choice_.way) {
+        case Way::mapped:
+            if (mapped_.read(dst, n, offset)) return n;
+            break;  // to be read instead
+        case Way::streamed: return streamed_.read(dst, n, offset, error);
+        case Way::paged: break;
     }
-    if (view_.length == 0 || stride <= 0) return;
-    if (ahead_ < head) ahead_ = head;
-    const std::int64_t limit = std::min(head + heads_ahead * stride, view_.offset + view_.length - 16);
-    while (ahead_ + stride <= limit) {
-        ahead_ += stride;
-        if (ahead_ >= view_.offset) __builtin_prefetch(view_.data + (ahead_ - view_.offset));
-    }
-}
-
-std::int64_t FileSource::read(void* dst, std::int64_t n, std::int64_t off, std::string& error) {
-    if (mapping_ && n > 0 && off + n <= size_ && from_view(dst, n, off)) return n;
-    auto* out = static_cast<char*>(dst);
-    std::int64_t done = 0;
-    while (done < n) {
-        const std::int64_t at = off + done;
-        if (at >= window_off_ && at < window_off_ + window_len_) {
-            const std::int64_t k = std::min(n - done, window_off_ + window_len_ - at);
-            std::memcpy(out + done, window_.data() + (at - window_off_), static_cast<std::size_t>(k));
-            done += k;
-            continue;
-        }
-        // Small records, and fields read on from the end of the window, are
-        // read in large chunks; a lone field far from the last one in a short read.
-        const bool reading_on = window_len_ > 0 && at == window_off_ + window_len_;
-        const std::int64_t refill =
-            reading_on || (last_span_ > 0 && last_span_ <= small_record) ? window_capacity : short_refill;
-        const std::int64_t want = n - done;
-        ++reads_;
-        if (want >= refill) {
-            // A run as long as the chunk goes straight to its destination.
-            const std::int64_t got = platform::read_at(handle_, out + done, static_cast<std::size_t>(want), at, error);
-            if (got < 0) return -1;
-            return done + got;
-        }
-        const std::int64_t got = platform::read_at(handle_, window_.data(), static_cast<std::size_t>(refill), at, error);
-        if (got < 0) return -1;
-        window_off_ = at;
-        window_len_ = got;
-        if (got == 0) return done;
-    }
-    return done;
+    return paged_.read(dst, n, offset, error);
 }
 
 int FileSource::gather(const Span* spans, std::size_t count, std::string& error) {
-    if (count == 0) return 1;
-    const std::int64_t first = spans[0].offset;
-    const std::int64_t end = spans[count - 1].offset + spans[count - 1].length;
-    if (mapping_ && end <= size_ &&
-        ((first >= view_.offset && end <= view_.offset + view_.length) || move_view(first, end - first))) {
-        copies_.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            copies_[i] = {spans[i].dst, view_.data + (spans[i].offset - view_.offset),
-                          static_cast<std::size_t>(spans[i].length)};
-        }
-        if (platform::copy_many_from_view(copies_.data(), count)) {
-            gather_ahead(spans, count);
-            return 1;
-        }
-        // The file was cut shorter while being read: from here on it is read.
-        platform::unmap_view(view_);
-        mapping_ = false;
+    for (std::size_t i = 0; i < count; ++i) forecast_.took(spans[i].offset, spans[i].length);
+    switch (choice_.way) {
+        case Way::mapped:
+            if (mapped_.gather(spans, count)) return 1;
+            break;
+        case Way::streamed: return streamed_.gather(spans, count, error);
+        case Way::paged: break;
     }
-    if (end - first > window_capacity) return ByteSource::gather(spans, count, error);
-    // Spans close together come in one read.
-    if (first < window_off_ || end > window_off_ + window_len_) {
-        ++reads_;
-        const std::int64_t got = platform::read_at(handle_, window_.data(), window_.size(), first, error);
-        if (got < 0) return -1;
-        window_off_ = first;
-        window_len_ = got;
-    }
-    if (end > window_off_ + window_len_) return 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::memcpy(spans[i].dst, window_.data() + (spans[i].offset - window_off_),
-                    static_cast<std::size_t>(spans[i].length));
-    }
-    return 1;
-}
-
-void FileSource::gather_ahead(const Span* spans, std::size_t count) {
-    if (stride_ <= 0) return;
-    const std::int64_t view_end = view_.offset + view_.length;
-    for (std::int64_t d = 1; d <= gathers_ahead; ++d) {
-        const std::int64_t shift = d * stride_;
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::int64_t at = spans[i].offset + shift;
-            if (at >= view_end) return;
-            __builtin_prefetch(view_.data + (at - view_.offset));
-        }
-    }
+    return paged_.gather(spans, count, error);
 }
 
 int FileSource::holds(std::int64_t end, std::string& error) {
-    if (end <= known_end_) return 1;
+    if (end <= file_.known_end) return 1;
     // Beyond the bytes known to be in the file (it may have grown since it
     // was opened, or its size is not known): the bytes are there when the
     // last of them is.
     char c;
-    const std::int64_t got = platform::read_at(handle_, &c, 1, end - 1, error);
+    const std::int64_t got = file_.read_at(&c, 1, end - 1, error);
     if (got < 0) return -1;
-    if (got == 1) known_end_ = end;
+    if (got == 1) file_.known_end = end;
     return got == 1 ? 1 : 0;
 }
 

@@ -1,24 +1,32 @@
-// The bytes of a results file on disk: through mapped views where the system
-// allows it, otherwise by positioned reads through a small window.
+// The bytes of a results file on disk. Three ways of reading serve them
+// (reading_ways.hpp): streamed in large chunks, page-exact with the pages of
+// the coming records announced ahead, or copied out of mapped views. Which
+// one serves the coming records is decided by the reading rule
+// (reading_rule.hpp) from the file and from what the system reports about
+// it, every `batch_records` records and whenever the records change stride:
+// never from the clock, so that the same file, requests and cache give the
+// same system calls on every run.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
 #include "platform/platform.hpp"
 #include "results/byte_source.hpp"
+#include "results/needs_forecast.hpp"
+#include "results/reading_rule.hpp"
+#include "results/reading_ways.hpp"
 
 namespace results {
 
 class FileSource : public ByteSource {
 public:
-    // How the bytes reach the reader: through mapped views where the system
-    // allows it (the default), or by reads only.
-    enum class Access { mapped, reads };
+    // How the bytes reach the reader: as the reading rule decides (the
+    // default), or always one way (tests, benchmarks).
+    enum class Access { chosen, streamed, paged, mapped };
 
     // Takes ownership of an open handle on the file.
-    explicit FileSource(platform::Handle h, Access access = Access::mapped);
+    explicit FileSource(platform::Handle h, Access access = Access::chosen);
     ~FileSource() override;
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;
@@ -27,62 +35,73 @@ public:
     int holds(std::int64_t end, std::string& error) override;
     int gather(const Span* spans, std::size_t count, std::string& error) override;
     void record_starts(std::int64_t offset) override;
-    std::int64_t size() const override { return size_; }
+    std::int64_t size() const override { return file_.size; }
     void close() override;
 
-    // How the bytes came: reads made of the file, and views mapped of it.
-    std::int64_t reads_made() const { return reads_; }
-    std::int64_t views_made() const { return views_made_; }
+    // What the system reports about the file, asked through this seam so that
+    // tests can tell their own story of cache and faults.
+    class Reports {
+    public:
+        virtual ~Reports() = default;
+        // Whether the file's bytes at [offset, offset + length) are in the
+        // system's cache: 1 yes, 0 no, -1 the system cannot tell.
+        virtual int cached(std::int64_t offset, std::int64_t length) = 0;
+        // Page faults per 100 pages of the last view weighed, -1 none.
+        virtual std::int64_t view_faults(const MappedViews& views) { return views.last_faults(); }
+    };
+    void set_reports(Reports* reports) { reports_ = reports; }
+    // Every request made of the system (reads, pages announced, views, advice,
+    // and each way chosen with the record it starts at) goes to `log`.
+    void set_log(std::vector<OpenFile::Event>* log) { file_.log = log; }
+
+    std::int64_t reads_made() const { return file_.reads; }
+    std::int64_t views_made() const { return mapped_.views_made(); }
+    Choice choice() const { return choice_; }
+
+    // The way is weighed again after this many records.
+    static constexpr std::int64_t batch_records = 128;
+    // Pages announced ahead at most, and records.
+    static constexpr std::int64_t pages_ahead = 1024;
+    static constexpr std::int64_t records_ahead = 256;
+    // After a view that faulted page by page, reads serve this many bytes
+    // from its end before a view is weighed again, twice as many after each
+    // such view in a row, up to 16 times as many.
+    static constexpr std::int64_t reads_after_faulting_view = std::int64_t{1} << 26;
+    static constexpr int longest_reads_doublings = 4;
 
 private:
-    // Copies n bytes at `off` out of the mapped view, moving the view first
-    // when it does not hold them. False when they are to be read instead.
-    bool from_view(void* dst, std::int64_t n, std::int64_t off);
-    bool move_view(std::int64_t off, std::int64_t n);
-    // Unmaps the view, weighing what it cost: when it cost more per record
-    // than reads, the next stretch of the file is read instead.
-    void leave_view();
-    void start_stretch();
-    // Nanoseconds per record since the stretch began, -1 when too few records.
-    std::int64_t stretch_cost() const;
-    // Asks the processor for the heads of the records that should follow the
-    // one starting at `head`, when records come at a steady stride.
-    void look_ahead(std::int64_t head);
+    void decide();
+    int cached_ahead();
+    void announce_ahead();
+    void advise(platform::Advice advice);
 
-    platform::Handle handle_;
-    std::int64_t size_ = -1;      // size of the file when it was opened, -1 when unknown
-    std::int64_t known_end_ = 0;  // the file is known to hold at least this many bytes
-    std::int64_t last_head_ = -1;
-    std::int64_t last_span_ = 0;  // bytes between the last two record heads
+    OpenFile file_;
+    Access access_;
+    NeedsForecast forecast_;
+    PagedReads paged_;
+    StreamedReads streamed_;
+    MappedViews mapped_;
+    Choice choice_{};
+    platform::Advice advice_ = platform::Advice::sequential;
+    std::int64_t records_ = 0;         // records started
+    std::int64_t next_decision_ = 0;   // record at which the way is weighed again
+    std::int64_t announced_until_ = 0; // records before this one have had their pages announced
+    std::int64_t depth_ = records_ahead;
+    std::int64_t read_ahead_ = 0;      // bytes the system reads ahead of sequential reads
+    std::int64_t weighed_seen_ = 0;    // views weighed when the way was last chosen
+    std::int64_t faulting_in_row_ = 0; // views in a row that faulted page by page
 
-    // Where the system allows it, the file is mapped a few megabytes at a
-    // time: the leading fields of records far apart then cost a memory access
-    // each instead of a system call, and several can be fetched at once.
-    platform::View view_;
-    bool mapping_ = true;
-    std::int64_t records_ = 0;       // records started
-    std::int64_t reads_ = 0;
-    std::int64_t views_made_ = 0;
-    std::int64_t reads_until_ = 0;   // bytes before this offset are read, not mapped
-    std::int64_t read_stretch_ = 0;  // length of the last stretch read after a costly view
-    std::int64_t cheaper_views_ = 0; // views in a row found cheaper than reads
-    bool reading_stretch_ = false;
-    std::chrono::steady_clock::time_point stretch_start_{};
-    std::int64_t stretch_records_ = 0;
-    std::int64_t read_cost_ = -1;    // nanoseconds per record through the last weighed stretch of reads
-    std::int64_t previous_head_ = -1;
-    std::int64_t stride_ = 0;
-    std::int64_t ahead_ = 0;  // offset of the last record head asked for ahead
-
-    // Asks the processor for the bytes of the same spans in the records that follow.
-    void gather_ahead(const Span* spans, std::size_t count);
-    std::vector<platform::ViewCopy> copies_;
-
-    // A small window of the file, so that the leading fields of a record, read
-    // one by one, cost one system call.
-    std::vector<char> window_;
-    std::int64_t window_off_ = 0;
-    std::int64_t window_len_ = 0;
+    // The whole file as it was opened, mapped but never touched: the system
+    // tells through it which pages are in its cache.
+    class SystemReports : public Reports {
+    public:
+        int cached(std::int64_t offset, std::int64_t length) override;
+        platform::View probe;
+        bool tried = false;
+        OpenFile* file = nullptr;
+    };
+    SystemReports system_;
+    Reports* reports_ = &system_;
 };
 
 }  // namespace results

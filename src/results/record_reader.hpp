@@ -34,7 +34,7 @@ public:
     // Reads the bytes from `source`; `name` is the file named in failures.
     RecordReader(std::unique_ptr<ByteSource> source, std::string name);
     // Takes ownership of an open handle on the results file.
-    RecordReader(platform::Handle h, std::string name, Access access = Access::mapped);
+    RecordReader(platform::Handle h, std::string name, Access access = Access::chosen);
     ~RecordReader();
     RecordReader(const RecordReader&) = delete;
     RecordReader& operator=(const RecordReader&) = delete;

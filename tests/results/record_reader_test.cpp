@@ -61,13 +61,26 @@ std::uint32_t le32_at(const Bytes& b, std::size_t at) {
 std::uint32_t bits_of(float v) { return std::bit_cast<std::uint32_t>(v); }
 
 using Access = RecordReader::Access;
-constexpr Access both_accesses[] = {Access::mapped, Access::reads};
-const char* name_of(Access a) { return a == Access::mapped ? "mapped views" : "reads only"; }
+// Every way of reading, and the rule choosing among them.
+constexpr Access every_access[] = {Access::chosen, Access::mapped, Access::paged, Access::streamed};
+const char* name_of(Access a) {
+    switch (a) {
+        case Access::chosen: return "as the rule chooses";
+        case Access::mapped: return "mapped views";
+        case Access::paged: return "page-exact reads";
+        case Access::streamed: return "streamed";
+    }
+    return "?";
+}
 
 // A results file on disk and a reader open on it.
 class Opened {
 public:
-    explicit Opened(const Bytes& content, Access access = Access::mapped) : path_((dir_ / "run.bin").string()) {
+    // `reports` (when given) tells the source what the system would say of
+    // the file's pages and views.
+    explicit Opened(const Bytes& content, Access access = Access::chosen,
+                    results::FileSource::Reports* reports = nullptr)
+        : path_((dir_ / "run.bin").string()) {
         {
             std::ofstream out(path_, std::ios::binary);
             out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
@@ -76,22 +89,49 @@ public:
         const platform::Handle h = platform::open_read(path_, error);
         if (h == platform::invalid_handle) throw std::runtime_error("cannot open " + path_ + ": " + error);
         auto source = std::make_unique<results::FileSource>(h, access);
-        source_ = source.get();
+        if (reports != nullptr) source->set_reports(reports);
         reader_ = std::make_unique<RecordReader>(std::move(source), path_);
     }
     RecordReader& operator*() { return *reader_; }
     RecordReader* operator->() { return reader_.get(); }
-    // How the bytes came: reads made of the file, and views mapped of it.
-    std::int64_t reads_made() const { return source_->reads_made(); }
-    std::int64_t views_made() const { return source_->views_made(); }
     const std::string& path() const { return path_; }
 
 private:
     fixture::TempDir dir_;
     std::string path_;
-    results::FileSource* source_ = nullptr;
     std::unique_ptr<RecordReader> reader_;
 };
+
+// What the system says of a file: every page cached or none, and the page
+// faults of a view per 100 pages.
+class Story : public results::FileSource::Reports {
+public:
+    Story(int cached, std::int64_t faults) : cached_(cached), faults_(faults) {}
+    int cached(std::int64_t, std::int64_t) override { return cached_; }
+    std::int64_t view_faults(const results::MappedViews&) override { return faults_; }
+
+private:
+    int cached_;
+    std::int64_t faults_;
+};
+
+// Every way of reading, and the rule as it chooses from what the system
+// says, also when it reports no page cached (pages announced ahead, or
+// streamed) and views that fault page by page.
+struct Way {
+    Access access;
+    Story* story;
+    const char* name;
+};
+std::vector<Way> every_way() {
+    static Story cold{0, 0};
+    static Story faulting{1, 90};
+    std::vector<Way> ways;
+    for (Access access : every_access) ways.push_back({access, nullptr, name_of(access)});
+    ways.push_back({Access::chosen, &cold, "as the rule chooses, nothing cached"});
+    ways.push_back({Access::chosen, &faulting, "as the rule chooses, views faulting"});
+    return ways;
+}
 
 // Runs `f` and gives the reason of the failure it ends with, checking that it
 // names the results file.
@@ -354,7 +394,7 @@ TEST(RecordReaderWindow, MixedSizesReadAtEveryAlignment) {
         offset += s;
     }
 
-    for (Access access : both_accesses) {
+    for (Access access : every_access) {
     SCOPED_TRACE(name_of(access));
     {
         SCOPED_TRACE("whole records");
@@ -803,22 +843,22 @@ private:
     bool large_;
 };
 
-// One file read four ways, each compared with the plain reading: copying or
-// skipping, through mapped views or by reads only.
+// One file read every way, each compared with the plain reading: copying or
+// skipping, in each way of reading and as the rule chooses.
 std::string read_every_way(const Bytes& file, const Plan& plan) {
     PlainReader plain_copy(file, "");
     PlainReader plain_skip(file, "");
     const auto expected_copy = play(plain_copy, plan, true);
     const auto expected_skip = play(plain_skip, plan, false);
-    for (Access access : both_accesses) {
-        SCOPED_TRACE(name_of(access));
+    for (const Way& way : every_way()) {
+        SCOPED_TRACE(way.name);
         std::vector<std::string> copied, skipped;
         {
-            Opened r(file, access);
+            Opened r(file, way.access, way.story);
             copied = play(*r, plan, true);
         }
         {
-            Opened r(file, access);
+            Opened r(file, way.access, way.story);
             skipped = play(*r, plan, false);
         }
         EXPECT_EQ(copied, expected_copy);
@@ -902,9 +942,9 @@ TEST(RecordReaderViews, FileCutWhileBeingReadEndsInAReport) {
     constexpr std::size_t record_bytes = 100000;
     Bytes file;
     for (int k = 0; k < 40; ++k) add(file, frame(counting(record_bytes, k)));
-    for (Access access : both_accesses) {
-        SCOPED_TRACE(name_of(access));
-        Opened r(file, access);
+    for (const Way& way : every_way()) {
+        SCOPED_TRACE(way.name);
+        Opened r(file, way.access, way.story);
         ASSERT_TRUE(r->next_record());
         EXPECT_EQ(static_cast<std::uint32_t>(r->int32()), le32_at(counting(8, 0), 0));
         // Inside the last 4000 bytes of the twentieth record.
@@ -931,43 +971,6 @@ TEST(RecordReaderViews, FileCutWhileBeingReadEndsInAReport) {
 
 namespace {
 
-TEST(RecordReaderViews, ViewsAndStretchesOfReadsTakeTheSameBytes) {
-    // A file of many records of 60 kB: the reader moves from views to reads
-    // and back as it weighs what each costs (the first weighing is always
-    // followed by a stretch of reads). Whatever it chooses, every field is
-    // the file's.
-    constexpr std::size_t payload = 60000;
-    constexpr int records = 400;  // 24 MB
-    Bytes file;
-    for (int k = 0; k < records; ++k) add(file, frame(counting(payload, static_cast<std::size_t>(k) * 7)));
-    for (Access access : both_accesses) {
-        SCOPED_TRACE(name_of(access));
-        Opened r(file, access);
-        for (int k = 0; k < records; ++k) {
-            SCOPED_TRACE(k);
-            const Bytes want = counting(payload, static_cast<std::size_t>(k) * 7);
-            ASSERT_TRUE(r->next_record());
-            ASSERT_EQ(static_cast<std::uint32_t>(r->int32()), le32_at(want, 0));
-            const std::size_t at = 4 * (1 + static_cast<std::size_t>(k) * 37 % (payload / 4 - 2));
-            r->skip(static_cast<std::int64_t>(at - 4));
-            ASSERT_EQ(bits_of(r->real4()), le32_at(want, at));
-        }
-        EXPECT_FALSE(r->next_record());
-        if (access == Access::mapped) {
-#ifndef _WIN32  // files are read, not mapped, on Windows
-            EXPECT_GT(r.views_made(), 2);
-            EXPECT_GT(r.reads_made(), 0);
-#endif
-        } else {
-            EXPECT_EQ(r.views_made(), 0);
-        }
-    }
-}
-
-}  // namespace
-
-namespace {
-
 TEST(RecordReaderViews, FileCutInsideAPageFurtherOnEndsAsWhenRead) {
     // The file is cut a few bytes before a record head, inside one page,
     // while an earlier part is being read. A view of that page would show
@@ -985,9 +988,9 @@ TEST(RecordReaderViews, FileCutInsideAPageFurtherOnEndsAsWhenRead) {
     }
     ASSERT_GT(cut_head, 0u);
     std::vector<std::string> outcomes;
-    for (Access access : both_accesses) {
-        SCOPED_TRACE(name_of(access));
-        Opened r(file, access);
+    for (const Way& way : every_way()) {
+        SCOPED_TRACE(way.name);
+        Opened r(file, way.access, way.story);
         ASSERT_TRUE(r->next_record());
         r->int32();
         std::filesystem::resize_file(r.path(), cut_head - 10);
@@ -1002,8 +1005,46 @@ TEST(RecordReaderViews, FileCutInsideAPageFurtherOnEndsAsWhenRead) {
             r.path());
         outcomes.push_back(outcome + " after " + std::to_string(read) + " records");
     }
-    EXPECT_EQ(outcomes[0], outcomes[1]);
-    EXPECT_EQ(outcomes[1], no_failure + " after " + std::to_string(cut_head / span) + " records");
+    for (const std::string& outcome : outcomes) {
+        EXPECT_EQ(outcome, no_failure + " after " + std::to_string(cut_head / span) + " records");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecordReaderViews, FileGrownWhileReadIsReadToItsNewEnd) {
+    // A run still going on: the file holds 100 records of 60 kB when it is
+    // opened and 300 once the first 50 have been read. Every way reads the
+    // records written since, from views of the file as it was opened and
+    // past them.
+    constexpr std::size_t payload = 60000;
+    Bytes file;
+    for (int k = 0; k < 300; ++k) add(file, frame(counting(payload, static_cast<std::size_t>(k))));
+    const std::size_t opened_with = 100 * (payload + 8);
+    for (const Way& way : every_way()) {
+        SCOPED_TRACE(way.name);
+        Opened r(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(opened_with)), way.access, way.story);
+        const std::string outcome = failure_of(
+            [&] {
+                for (int k = 0; k < 300; ++k) {
+                    SCOPED_TRACE(k);
+                    if (k == 50) {
+                        std::ofstream out(r.path(), std::ios::binary | std::ios::app);
+                        out.write(reinterpret_cast<const char*>(file.data()) + opened_with,
+                                  static_cast<std::streamsize>(file.size() - opened_with));
+                    }
+                    ASSERT_TRUE(r->next_record());
+                    EXPECT_EQ(static_cast<std::uint32_t>(r->int32()), le32_at(counting(4, static_cast<std::size_t>(k)), 0));
+                    r->skip(4 * 7000 - 4);
+                    EXPECT_EQ(bits_of(r->real4()), le32_at(counting(payload, static_cast<std::size_t>(k)), 4 * 7000));
+                }
+                EXPECT_FALSE(r->next_record());
+            },
+            r.path());
+        EXPECT_EQ(outcome, no_failure);
+    }
 }
 
 }  // namespace
