@@ -218,7 +218,7 @@ int dispatch(const std::vector<std::string>& args, Warnings& warnings) {
             if (std::find(o.times.begin(), o.times.end(), pt) == o.times.end()) o.times.push_back(pt);
         };
         for (const std::string& t : times) add_time(parse_profile_time(t));
-        for (const RequestText& r : requests) add_time(parse_profile_time(r.text, r.source));
+        for (const RequestText& line : requests) add_time(parse_profile_time(line.text, line.source));
         o.max = max;
         o.min = min;
         o.from_hours = from;

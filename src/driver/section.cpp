@@ -90,9 +90,7 @@ void time_series(const Request& req, results::ResultsFile& lu, textio::OutUnit& 
 
 void profile(Request& req, results::ResultsFile& lu, textio::OutUnit& lout) {
     const results::data_rododori& net = lu.network();
-    const std::int32_t r = net.ibu[req.ib];
-    const std::int32_t isa = net.is1[r];
-    const std::int32_t isb = net.is2[r];
+    const auto [isa, isb] = net.reach_sections(req.ib);
     bound_by_last_date(req);
     const float hours = req.temps / 3600.0f;
     lout.line("* numero du bief : " + textio::fmt_i(req.ib, 3) + "   date (heures): " + textio::fmt_f(hours, 11, 4));

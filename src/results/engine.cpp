@@ -58,7 +58,7 @@ struct Plan {
     // record after it is its upper one, without copying every record.
     std::array<std::vector<float>, 2> buffers;
     std::array<std::vector<RecordReader::ValueStretch>, 2> reads;  // the stretches as the reader takes them
-    int current = 0;
+    std::size_t current = 0;
     std::vector<std::size_t> offsets;    // of each task's first value in the buffer
     std::size_t values = 0;              // size of the buffer
 };
@@ -82,7 +82,7 @@ Plan make_plan(const std::vector<Task*>& tasks) {
         s.offset = plan.values;
         plan.values += static_cast<std::size_t>(s.last - s.first + 1);
     }
-    for (int b = 0; b < 2; ++b) {
+    for (std::size_t b = 0; b < 2; ++b) {
         plan.buffers[b].resize(plan.values);
         for (const auto& s : plan.stretches) {
             plan.reads[b].push_back({s.first - 1, s.last - s.first + 1, plan.buffers[b].data() + s.offset});
@@ -224,9 +224,9 @@ struct Engine::Impl {
         return l.wanting;
     }
 
-    Plan& plan_for(std::uint8_t letter, const std::vector<Task*>& tasks) {
+    Plan& plan_for(std::uint8_t letter, const std::vector<Task*>& wanted) {
         Plan& plan = plans[letter];
-        if (plan.tasks != tasks) {
+        if (plan.tasks != wanted) {
             // Lower brackets held in the plan's buffers are kept before it goes.
             for (Task* t : plan.tasks) {
                 if (t->kind != Task::Kind::profile || t->served) continue;
@@ -237,7 +237,7 @@ struct Engine::Impl {
                     work.lower = work.kept.data();
                 }
             }
-            plan = make_plan(tasks);
+            plan = make_plan(wanted);
         }
         return plan;
     }
@@ -449,7 +449,7 @@ void Engine::run() {
             } else {
                 plan = &m.plan_for(rec.a, wanting);
                 plan->current ^= 1;
-                const auto& reads = plan->reads[static_cast<std::size_t>(plan->current)];
+                const auto& reads = plan->reads[plan->current];
                 reader.real4_stretches(reads.data(), reads.size(), count);
             }
             last_whole_date_ = rec.t;
@@ -457,7 +457,7 @@ void Engine::run() {
             if (plan != nullptr) {
                 for (std::size_t i = 0; i < plan->tasks.size(); ++i) {
                     Task& t = *plan->tasks[i];
-                    const float* values = plan->buffers[static_cast<std::size_t>(plan->current)].data() + plan->offsets[i];
+                    const float* values = plan->buffers[plan->current].data() + plan->offsets[i];
                     switch (t.kind) {
                         case Task::Kind::series: m.take_series(t, rec, values, records_read_); break;
                         case Task::Kind::profile: m.take_profile(t, rec, values); break;

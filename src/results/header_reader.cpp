@@ -41,14 +41,15 @@ void read_header(RecordReader& r, data_rododori& net, HeaderObserver* observer) 
     net.long_t = net.kbl < 0;
     if (net.kbl < 0) net.kbl = -net.kbl;
 
-    // Reach order.
+    // Reach order; the reach tables are indexed from 1.
+    const auto reaches = static_cast<std::size_t>(std::max(net.ibmax, 0));
     r.require_record();
-    for (int ib = 1; ib <= net.ibmax; ++ib) net.ibu[ib] = r.int32();
+    for (std::size_t ib = 1; ib <= reaches; ++ib) net.ibu[ib] = r.int32();
     r.end_record();
-    for (int ib = 1; ib <= net.ibmax; ++ib) {
+    for (std::size_t ib = 1; ib <= reaches; ++ib) {
         if (net.ibu[ib] < 1 || net.ibu[ib] > net.ibmax) {
             auto e = refused(r, Problem::reach_order_outside);
-            e.reach = ib;
+            e.reach = static_cast<std::int64_t>(ib);
             e.value = net.ibu[ib];
             e.limit = net.ibmax;
             throw e;
@@ -57,16 +58,16 @@ void read_header(RecordReader& r, data_rododori& net, HeaderObserver* observer) 
 
     // Reach bounds.
     r.require_record();
-    for (int k = 1; k <= net.ibmax; ++k) {
+    for (std::size_t k = 1; k <= reaches; ++k) {
         net.is1[k] = r.int32();
         net.is2[k] = r.int32();
     }
     r.end_record();
-    for (int k = 1; k <= net.ibmax; ++k) {
+    for (std::size_t k = 1; k <= reaches; ++k) {
         const auto inside = [&](std::int32_t s) { return s >= 1 && s <= net.ismax; };
         if (!inside(net.is1[k]) || !inside(net.is2[k])) {
             auto e = refused(r, Problem::reach_bounds_outside);
-            e.reach = k;
+            e.reach = static_cast<std::int64_t>(k);
             e.first = net.is1[k];
             e.last = net.is2[k];
             e.limit = net.ismax;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -45,7 +46,10 @@ struct data_rododori {
         std::int32_t last = 0;
     };
     bool has_reach(std::int32_t reach) const { return reach >= 1 && reach <= ibmax; }
-    Reach reach_sections(std::int32_t reach) const { return {is1[ibu[reach]], is2[ibu[reach]]}; }
+    Reach reach_sections(std::int32_t reach) const {
+        const auto k = static_cast<std::size_t>(ibu[static_cast<std::size_t>(reach)]);
+        return {is1[k], is2[k]};
+    }
 };
 
 // The section of `reach` (1..ibmax) whose Pk is nearest to `pk`, in the
