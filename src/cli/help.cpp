@@ -11,8 +11,8 @@ const char* const tool_help[] = {
     "        rododori --help | --version",
     "",
     "Commandes pour les scripts (rododori COMMANDE --help pour le detail) :",
-    "  series   valeurs de variables en des sections, date par date (CSV ou JSON)",
-    "  profile  valeurs de variables le long d'un bief a des dates, enveloppes (CSV ou JSON)",
+    "  series   valeurs de variables en des sections, date par date (CSV, JSON ou HTML)",
+    "  profile  valeurs de variables le long d'un bief a des dates, enveloppes (CSV, JSON ou HTML)",
     "  info     description du calcul, comme --info, ou en JSON",
     "",
     "Sans argument, rododori pose ses questions sur l'entree standard, une reponse par ligne :",
@@ -44,7 +44,7 @@ const char* const tool_help[] = {
 
 const char* const series_help =
     "Usage : rododori series BASE --var Q[,Z...] --at BIEF:PK [--at BIEF:PK ...]\n"
-    "                        [--from HEURES] [--to HEURES] [--format csv|json] [-o FICHIER]\n"
+    "                        [--from HEURES] [--to HEURES] [--format csv|json|html] [-o FICHIER]\n"
     "\n"
     "Valeurs de variables en des sections, date par date, lues en un seul passage du\n"
     "fichier de resultats.\n"
@@ -56,7 +56,8 @@ const char* const series_help =
     "                    plusieurs sections : --at 1:6000 --at 2:-150.5\n"
     "  --from HEURES     debut de la fenetre de dates (par defaut le debut du calcul)\n"
     "  --to HEURES       fin de la fenetre de dates (par defaut la fin du calcul)\n"
-    "  --format csv|json tableau CSV (par defaut) ou document JSON\n"
+    "  --format FORMAT   csv : tableau CSV (par defaut) ; json : document JSON ;\n"
+    "                    html : page de graphiques\n"
     "  -o FICHIER        ecrit dans FICHIER au lieu de la sortie standard\n"
     "  -h, --help        affiche cette aide\n"
     "\n"
@@ -66,6 +67,9 @@ const char* const series_help =
     "est le point ; NaN, inf et -inf pour les valeurs non finies.\n"
     "JSON : le calcul, et pour chaque courbe la section choisie, son Pk, la distance, la\n"
     "fenetre, le volume de l'hydrogramme pour Q, les dates et les valeurs.\n"
+    "HTML : une page qui s'ouvre sans reseau dans un navigateur, un graphique par variable\n"
+    "(une courbe par section, en fonction des heures), le document JSON et, sous les\n"
+    "graphiques, ce qui a ete extrait.\n"
     "\n"
     "Codes de sortie : 0 fin normale ; 1 demande impossible (bief inexistant, aucune valeur\n"
     "dans la fenetre...) ; 2 ligne de commande incorrecte ; 3 fichier illisible, corrompu ou\n"
@@ -74,7 +78,7 @@ const char* const series_help =
 const char* const profile_help =
     "Usage : rododori profile BASE --var Z[,Q...] --reach N [--time HEURES|first|last ...]\n"
     "                         [--max] [--min] [--from HEURES] [--to HEURES]\n"
-    "                         [--format csv|json] [-o FICHIER]\n"
+    "                         [--format csv|json|html] [-o FICHIER]\n"
     "\n"
     "Valeurs de variables le long d'un bief a des dates (lignes d'eau), et leurs enveloppes,\n"
     "lues en un seul passage du fichier de resultats.\n"
@@ -92,7 +96,8 @@ const char* const profile_help =
     "                    avec sa date\n"
     "  --from HEURES     debut de la fenetre des enveloppes (par defaut le debut du calcul)\n"
     "  --to HEURES       fin de la fenetre des enveloppes (par defaut la fin du calcul)\n"
-    "  --format csv|json tableau CSV (par defaut) ou document JSON\n"
+    "  --format FORMAT   csv : tableau CSV (par defaut) ; json : document JSON ;\n"
+    "                    html : page de graphiques\n"
     "  -o FICHIER        ecrit dans FICHIER au lieu de la sortie standard\n"
     "  -h, --help        affiche cette aide\n"
     "\n"
@@ -102,6 +107,9 @@ const char* const profile_help =
     "JSON : le calcul, les sections, et pour chaque ligne d'eau la date prise, la facon\n"
     "dont les valeurs sont obtenues (exact, interpolated, extrapolated, first_record,\n"
     "last_record) et les dates des enregistrements utilises.\n"
+    "HTML : une page qui s'ouvre sans reseau dans un navigateur, un graphique par variable\n"
+    "(une courbe par date et par enveloppe, en fonction du Pk), le document JSON et, sous\n"
+    "les graphiques, ce qui a ete extrait.\n"
     "\n"
     "Codes de sortie : 0 fin normale ; 1 demande impossible (bief inexistant, pas de donnees\n"
     "suffisantes...) ; 2 ligne de commande incorrecte ; 3 fichier illisible, corrompu ou\n"
