@@ -7,8 +7,9 @@
 
   const doc = JSON.parse(document.getElementById("rododori-document").textContent);
   const page = JSON.parse(document.getElementById("rododori-page").textContent);
-  // For whoever inspects the page (and its tests): the document and the charts.
-  const state = { document: doc, charts: [] };
+  // For whoever inspects the page (and its tests): the document, the charts
+  // and how curves are put on one chart's abscissas.
+  const state = { document: doc, charts: [], align: null };
   window.rododori = state;
 
   const palette = ["#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd",
@@ -101,7 +102,6 @@
     const sorted = lines.map((line) => {
       const order = [];
       line.xs.forEach((x, i) => { if (x !== null && x !== undefined) order.push(i); });
-      order.sort((a, b) => line.xs[a] - line.xs[b] || a - b);
       const count = new Map();
       for (const i of order) count.set(line.xs[i], (count.get(line.xs[i]) || 0) + 1);
       for (const [x, n] of count) most.set(x, Math.max(most.get(x) || 0, n));
@@ -132,6 +132,8 @@
     });
     return { x, ys, sources, unplaced: sorted.map((s) => s.unplaced) };
   }
+
+  state.align = align;
 
   const ticks = (u, splits) => splits.map((v) => (v === null || v === undefined ? "" : numberText(v)));
 
