@@ -57,6 +57,7 @@ const cases = {
     runs: [{ dir: example, args: ["series", "crue", "--var", "Q,Z", "--at", "1:6000", "--at", "2:1515", "--at", "3:15000"] }],
     every: 6,
     zoom: true,
+    numbers: true,
     cursorAt: 16.5,
     screenshot: "series.png",
   },
@@ -365,6 +366,19 @@ async function checkPage(page, url, run, doc, csv, c, shot) {
       check(chart.drawn[l] >= 8, `${where}, ${line.label}: not drawn (${chart.drawn[l]} pixels of its colour)`);
     });
   });
+
+  if (c.numbers) {
+    // The readout's numbers as the CSV writes them (texts of std::to_chars).
+    const cases = [[0.0001, "1e-04"], [0.001, "0.001"], [0.000123, "0.000123"], [1e-5, "1e-05"],
+                   [2.777777819169892e-05, "2.777777819169892e-05"], [123456789012, "123456789012"],
+                   [1e21, "1e+21"], [1e15, "1e+15"], [1e6, "1e+06"], [1000000.5, "1000000.5"], [100, "100"],
+                   [0.5, "0.5"], [5e-324, "5e-324"], [1.7976931348623157e308, "1.7976931348623157e+308"],
+                   [1e30, "1e+30"], [1e-45, "1e-45"], [16777216, "16777216"], [-150.5, "-150.5"], [-0, "-0"],
+                   [0, "0"], [-1e-7, "-1e-07"], [NaN, "NaN"], [Infinity, "inf"], [-Infinity, "-inf"]];
+    const got = await page.eval(`JSON.stringify([${cases.map(([v]) => (Object.is(v, -0) ? "-0" : String(v))).join(", ")}]
+        .map((v) => window.rododori.numberText(v)))`);
+    check(got === JSON.stringify(cases.map(([, t]) => t)), "number texts " + got);
+  }
 
   if (c.align) {
     // Curves of one chart with dates of their own (which the command line's

@@ -9,7 +9,7 @@
   const page = JSON.parse(document.getElementById("rododori-page").textContent);
   // For whoever inspects the page (and its tests): the document, the charts
   // and how curves are put on one chart's abscissas.
-  const state = { document: doc, charts: [], align: null };
+  const state = { document: doc, charts: [], align: null, numberText: null };
   window.rododori = state;
 
   const palette = ["#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd",
@@ -134,6 +134,7 @@
   }
 
   state.align = align;
+  state.numberText = numberText;
 
   const ticks = (u, splits) => splits.map((v) => (v === null || v === undefined ? "" : numberText(v)));
 
