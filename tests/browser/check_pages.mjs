@@ -61,6 +61,11 @@ const cases = {
     cursorAt: 16.5,
     screenshot: "series.png",
   },
+  // A window of one date: one point per curve.
+  example_series_one_date: {
+    runs: [{ dir: example, args: ["series", "crue", "--var", "Q", "--at", "1:6000", "--at", "3:15000", "--from", "10", "--to", "10"] }],
+    every: 1,
+  },
   // Water lines of reach 3 and their highest values with the date of each.
   example_profile: {
     runs: [{ dir: example, args: ["profile", "crue", "--var", "Z", "--reach", "3", "--time", "24", "--time", "1.5", "--max"] }],
@@ -301,6 +306,9 @@ async function checkPage(page, url, run, doc, csv, c, shot) {
   const height = await page.eval("Math.ceil(document.documentElement.scrollHeight)");
   await page.size(1200, height);
   await page.frames();
+  // The page as it was opened, kept even when a check fails.
+  const opened = await page.send("Page.captureScreenshot", { format: "png" });
+  fs.writeFileSync(shot, Buffer.from(opened.data, "base64"));
 
   check(page.errors.length === 0, "errors on the page:\n  " + page.errors.join("\n  "));
   const others = page.requests.filter((u) => u !== url);
@@ -442,8 +450,9 @@ async function checkPage(page, url, run, doc, csv, c, shot) {
   }
 
   check(page.errors.length === 0, "errors on the page:\n  " + page.errors.join("\n  "));
-  if (shot) {
-    if (c.cursorAt !== undefined) await readoutAt(page, 0, c.cursorAt);
+  if (c.cursorAt !== undefined) {
+    // Again, with the readout of the first chart at that abscissa.
+    await readoutAt(page, 0, c.cursorAt);
     const png = await page.send("Page.captureScreenshot", { format: "png" });
     fs.writeFileSync(shot, Buffer.from(png.data, "base64"));
   }

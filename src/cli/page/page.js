@@ -155,13 +155,15 @@
       value: (u, v, s, idx) => (idx === null || v === null || v === undefined ? "—" : xReadout(v, firstSource(idx))),
     }];
     lines.forEach((line, l) => {
+      const colour = palette[l % palette.length];
       series.push({
         label: line.label,
-        stroke: palette[l % palette.length],
+        stroke: colour,
         dash: line.dash !== undefined ? line.dash : dashes[Math.floor(l / palette.length) % dashes.length],
         width: 1.5,
         spanGaps: false,
-        points: { size: 4 },
+        // Points are shown where they are few enough to be told apart.
+        points: { size: 6, fill: colour },
         value: (u, v, s, idx) => {
           if (idx === null || idx === undefined || v === undefined) return "—";
           const text = v === null ? "pas de valeur" : numberText(v);
