@@ -10,6 +10,7 @@ namespace cli::embedded {
 
 extern const std::string_view uplot_js;   // third_party/uplot/dist/uPlot.iife.min.js
 extern const std::string_view uplot_css;  // third_party/uplot/dist/uPlot.min.css
+extern const std::string_view uplot_license;  // third_party/uplot/LICENSE
 extern const std::string_view page_html;  // src/cli/page/page.html
 extern const std::string_view page_js;    // src/cli/page/page.js
 extern const std::string_view page_css;   // src/cli/page/page.css

@@ -41,12 +41,14 @@ std::string html_page(std::string_view document, const std::vector<std::string>&
     for (const std::string& w : warnings) list.push_back(json_text(w));
     page["warnings"] = std::move(list);
 
+    // The library's license goes with it, in a comment of its script.
     const std::string parts[] = {
-        std::string(embedded::uplot_css), std::string(embedded::page_css), script_safe_json(document),
-        script_safe_json(dump(page)),     std::string(embedded::uplot_js), std::string(embedded::page_js),
+        std::string(embedded::uplot_css),     std::string(embedded::page_css), script_safe_json(document),
+        script_safe_json(dump(page)),         std::string(embedded::uplot_license), std::string(embedded::uplot_js),
+        std::string(embedded::page_js),
     };
-    const std::array<std::string_view, 6> marks = {"@uplot_css@", "@page_css@", "@document@",
-                                                   "@page_data@", "@uplot_js@", "@page_js@"};
+    const std::array<std::string_view, 7> marks = {"@uplot_css@", "@page_css@",  "@document@", "@page_data@",
+                                                   "@uplot_license@", "@uplot_js@", "@page_js@"};
     // The template's marks in their order, each replaced once; what goes in is
     // not looked at again.
     const std::string_view tpl = embedded::page_html;
