@@ -99,7 +99,7 @@
   // Points without an abscissa cannot be placed: they are counted.
   function align(lines) {
     const most = new Map();  // x -> the most points a curve has there
-    const sorted = lines.map((line) => {
+    const placed = lines.map((line) => {
       const order = [];
       line.xs.forEach((x, i) => { if (x !== null && x !== undefined) order.push(i); });
       const count = new Map();
@@ -120,7 +120,7 @@
       const y = new Array(x.length).fill(undefined);
       const from = new Array(x.length).fill(-1);
       const taken = new Map();
-      for (const i of sorted[l].order) {
+      for (const i of placed[l].order) {
         const v = line.xs[i];
         const k = taken.get(v) || 0;
         taken.set(v, k + 1);
@@ -130,7 +130,7 @@
       sources.push(from);
       return y;
     });
-    return { x, ys, sources, unplaced: sorted.map((s) => s.unplaced) };
+    return { x, ys, sources, unplaced: placed.map((p) => p.unplaced) };
   }
 
   state.align = align;
