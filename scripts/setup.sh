@@ -4,7 +4,9 @@
 # packages named as arguments.
 set -euo pipefail
 tool=(cmake ninja-build g++ libcli11-dev nlohmann-json3-dev)
-tests=(gfortran libgtest-dev libbenchmark-dev)
+# chromium, nodejs and a font: the HTML pages are tested in headless Chromium
+# driven from Node (tests/browser/).
+tests=(gfortran libgtest-dev libbenchmark-dev chromium nodejs fonts-dejavu-core)
 if [ "${1:-}" = "--tool" ]; then
   shift
   need=("${tool[@]}" "$@")

@@ -3,7 +3,8 @@
 # build-windows/, then, under wine,
 #   - checks what only Windows shows: the whole exit status (998, 999) as cmd
 #     sees it, and the same bytes as the Linux build on the example run, with
-#     input lines ending in CR LF or in LF and never CR CR LF in the output;
+#     input lines ending in CR LF or in LF and never CR CR LF in the output,
+#     and the same HTML pages of the command line;
 #   - runs the whole-program tests (built for Linux in build/) and the golden
 #     files of the example run and of the command line against the .exe.
 # Installs the compilers, wine and the command line's header-only libraries
@@ -122,9 +123,34 @@ for f in out.txt err.txt crue.res; do
   cmp -s "$dir/$f" "$checks/pipes/$f" || fail "hydrogramme: $f differs when the standard streams are pipes"
 done
 
+# The command line's pages (--format html) of the example run: the same bytes
+# as Linux's, written with -o and on standard output.
+for page in "series crue --var Q,Z --at 1:6000 --at 2:1515 --at 3:15000" \
+  "profile crue --var Z --reach 3 --time 24 --time 1.5 --max"; do
+  name=${page%% *}
+  for side in linux windows; do
+    dir=$checks/page-$name-$side
+    mkdir "$dir"
+    cp examples/crue/crue.REP examples/crue/crue.bin examples/crue/Rivo_fin.ini "$dir/"
+    read -r -a words <<<"$page"
+    if [ "$side" = linux ]; then
+      (cd "$dir" && "$linux_exe" "${words[@]}" --format html -o page.html && "$linux_exe" "${words[@]}" --format html >out.html)
+    else
+      (cd "$dir" && wine "$exe" "${words[@]}" --format html -o page.html && wine "$exe" "${words[@]}" --format html >out.html)
+    fi
+  done
+  for f in page.html out.html; do
+    cmp -s "$checks/page-$name-linux/$f" "$checks/page-$name-windows/$f" ||
+      fail "$name page ($f): differs between Linux and Windows"
+  done
+  cmp -s "$checks/page-$name-windows/page.html" "$checks/page-$name-windows/out.html" ||
+    fail "$name page: -o and standard output differ on Windows"
+done
+
 [ "$failures" -eq 0 ] || { echo "$failures Windows check(s) failed"; exit 1; }
 echo "Windows checks passed: whole exit status 998 and 999 through cmd;" \
-  "example runs identical to Linux with CR LF and LF input, through files and pipes"
+  "example runs identical to Linux with CR LF and LF input, through files and pipes;" \
+  "series and profile pages identical to Linux"
 
 phase "whole-program tests under wine"
 export RODODORI_EXE=$exe

@@ -28,7 +28,7 @@ std::string value_of(const std::string& option) {
     if (option == "--reach") return "le numero du bief";
     if (option == "--time") return "la date";
     if (option == "--from" || option == "--to") return "la date en heures";
-    if (option == "--format") return "le format (csv ou json)";
+    if (option == "--format") return "le format (csv, json ou html)";
     if (option == "-o") return "le nom du fichier";
     if (option == "--requests") return "le nom du fichier de demandes";
     if (option == "--sep") return "le separateur (, ou ;)";
@@ -67,7 +67,8 @@ CLI::Option* text_option(CLI::App& app, const std::string& name, std::vector<std
 Format format_of(const std::optional<std::string>& f) {
     if (!f || *f == "csv") return Format::csv;
     if (*f == "json") return Format::json;
-    throw Failure(status_usage, "--format attend csv ou json, pas \"" + *f + "\"");
+    if (*f == "html") return Format::html;
+    throw Failure(status_usage, "--format attend csv, json ou html, pas \"" + *f + "\"");
 }
 
 char separator_of(const std::optional<std::string>& sep, Format format) {

@@ -16,7 +16,7 @@ namespace cli {
 
 inline constexpr const char* version = "1.0.0";
 
-enum class Format { csv, json };
+enum class Format { csv, json, html };
 
 struct SeriesOptions {
     std::string base;

@@ -24,8 +24,8 @@ const char* const tool_help[] = {
     "        rododori --help | --version",
     "",
     "Commandes pour les scripts (rododori COMMANDE --help pour le detail) :",
-    "  series   valeurs de variables en des sections, date par date (CSV ou JSON)",
-    "  profile  valeurs de variables le long d'un bief a des dates, enveloppes (CSV ou JSON)",
+    "  series   valeurs de variables en des sections, date par date (CSV, JSON ou HTML)",
+    "  profile  valeurs de variables le long d'un bief a des dates, enveloppes (CSV, JSON ou HTML)",
     "  info     description du calcul, comme --info, ou en JSON",
     "",
     "Sans argument, rododori pose ses questions sur l'entree standard, une reponse par ligne :",
@@ -60,7 +60,7 @@ const char* const tool_help[] = {
 const char* const series_help =
     "Usage : rododori series BASE --var Q[,Z...] --at BIEF:PK [--at BIEF:PK ...]\n"
     "                        [--requests FICHIER] [--from HEURES] [--to HEURES]\n"
-    "                        [--format csv|json] [--sep ,|;] [-o FICHIER] [--strict]\n"
+    "                        [--format csv|json|html] [--sep ,|;] [-o FICHIER] [--strict]\n"
     "\n"
     "Valeurs de variables en des sections, date par date, lues en un seul passage du\n"
     "fichier de resultats.\n"
@@ -74,7 +74,8 @@ const char* const series_help =
     "                    un commentaire ; - lit l'entree standard)\n"
     "  --from HEURES     debut de la fenetre de dates (par defaut le debut du calcul)\n"
     "  --to HEURES       fin de la fenetre de dates (par defaut la fin du calcul)\n"
-    "  --format csv|json tableau CSV (par defaut) ou document JSON\n"
+    "  --format FORMAT   csv : tableau CSV (par defaut) ; json : document JSON ;\n"
+    "                    html : page de graphiques\n"
     "  --sep ,|;         separateur du CSV : ; ecrit les nombres avec une virgule decimale,\n"
     "                    pour les tableurs en francais\n"
     "  -o FICHIER        ecrit dans FICHIER au lieu de la sortie standard (un fichier\n"
@@ -88,6 +89,9 @@ const char* const series_help =
     "est le point (la virgule avec --sep ';') ; NaN, inf et -inf pour les valeurs non finies.\n"
     "JSON : le calcul, et pour chaque courbe la section choisie, son Pk, la distance, la\n"
     "fenetre, le volume de l'hydrogramme pour Q, les dates et les valeurs.\n"
+    "HTML : une page qui s'ouvre sans reseau dans un navigateur, un graphique par variable\n"
+    "(une courbe par section, en fonction des heures), le document JSON et, sous les\n"
+    "graphiques, ce qui a ete extrait.\n"
     "\n"
     "Avertissements (sur la sortie d'erreur, une ligne chacun) : une fenetre sans\n"
     "enregistrement d'une variable donne une colonne vide ; un fichier de resultats qui\n"
@@ -99,7 +103,7 @@ const char* const series_help =
 const char* const profile_help =
     "Usage : rododori profile BASE --var Z[,Q...] --reach N [--time HEURES|first|last ...]\n"
     "                         [--requests FICHIER] [--max] [--min] [--from HEURES] [--to HEURES]\n"
-    "                         [--format csv|json] [--sep ,|;] [-o FICHIER] [--strict]\n"
+    "                         [--format csv|json|html] [--sep ,|;] [-o FICHIER] [--strict]\n"
     "\n"
     "Valeurs de variables le long d'un bief a des dates (lignes d'eau), et leurs enveloppes,\n"
     "lues en un seul passage du fichier de resultats.\n"
@@ -120,7 +124,8 @@ const char* const profile_help =
     "                    avec sa date\n"
     "  --from HEURES     debut de la fenetre des enveloppes (par defaut le debut du calcul)\n"
     "  --to HEURES       fin de la fenetre des enveloppes (par defaut la fin du calcul)\n"
-    "  --format csv|json tableau CSV (par defaut) ou document JSON\n"
+    "  --format FORMAT   csv : tableau CSV (par defaut) ; json : document JSON ;\n"
+    "                    html : page de graphiques\n"
     "  --sep ,|;         separateur du CSV : ; ecrit les nombres avec une virgule decimale,\n"
     "                    pour les tableurs en francais\n"
     "  -o FICHIER        ecrit dans FICHIER au lieu de la sortie standard (un fichier\n"

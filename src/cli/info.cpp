@@ -25,19 +25,6 @@ namespace {
 
 using Lines = std::function<void(const std::string&)>;
 
-const char* title_of(std::uint8_t letter) {
-    switch (letter) {
-        case 'Z': return "Cotes";
-        case 'Q': return "Debits";
-        case 'V': return "Vitesses";
-        case 'C': return "Concentrations";
-        case 'U': return "V mineur";
-        case 'W': return "V moyen";
-        case 'M': return "Q moyen";
-        default: return "";
-    }
-}
-
 std::string pad(std::string s, std::size_t width) {
     if (s.size() < width) s.resize(width, ' ');
     return s;
@@ -113,7 +100,7 @@ void text_catalogue(const std::string& path, const Lines& out, Warnings* warning
     for (const results::VariableSummary& l : cat.variables) {
         std::string values = std::to_string(l.min_values);
         if (l.max_values != l.min_values) values += " a " + std::to_string(l.max_values);
-        out(" " + pad(letter_text(l.letter), 9) + " " + pad(title_of(l.letter), 16) +
+        out(" " + pad(letter_text(l.letter), 9) + " " + pad(variable_title(l.letter), 16) +
             right(std::to_string(l.records), 16) + hours_f(l.first) + "   " + hours_f(l.last) + "  " + values);
     }
     for (const results::VariableSummary& l : cat.variables) {
@@ -167,7 +154,7 @@ Json json_catalogue(const std::string& path, const std::vector<std::string>& lin
     for (const results::VariableSummary& l : cat.variables) {
         Json v;
         v["variable"] = json_text(letter_text(l.letter));
-        v["title"] = title_of(l.letter);
+        v["title"] = variable_title(l.letter);
         v["records"] = l.records;
         v["first_hours"] = json_number(hours_of(l.first));
         v["last_hours"] = json_number(hours_of(l.last));

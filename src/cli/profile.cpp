@@ -7,6 +7,7 @@
 #include "cli/commands.hpp"
 #include "cli/csv.hpp"
 #include "cli/failure.hpp"
+#include "cli/html.hpp"
 #include "cli/json.hpp"
 #include "cli/numbers.hpp"
 #include "cli/open_files.hpp"
@@ -170,7 +171,7 @@ void profile(const ProfileOptions& o, Warnings& warnings) {
             }
         }
 
-        if (o.format == Format::json) {
+        if (o.format != Format::csv) {
             Json doc = document_head("profile");
             doc["run"] = run_json(run, files.described());
             doc["reach"] = o.reach;
@@ -230,7 +231,7 @@ void profile(const ProfileOptions& o, Warnings& warnings) {
             doc["envelopes"] = std::move(envs);
             const std::string text = dump(doc);
             Output out(o.output);
-            out.write(text);
+            out.write(o.format == Format::html ? html_page(text, warnings.lines()) : text);
             out.close();
             return;
         }

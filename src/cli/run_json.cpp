@@ -29,6 +29,19 @@ Json run_json(const RunFiles& run, const std::vector<FileRead>& files) {
     return j;
 }
 
+const char* variable_title(std::uint8_t letter) {
+    switch (letter) {
+        case 'Z': return "Cotes";
+        case 'Q': return "Debits";
+        case 'V': return "Vitesses";
+        case 'C': return "Concentrations";
+        case 'U': return "V mineur";
+        case 'W': return "V moyen";
+        case 'M': return "Q moyen";
+        default: return "";
+    }
+}
+
 std::string letter_text(std::uint8_t letter) {
     if (letter > 32 && letter < 127) return std::string(1, static_cast<char>(letter));
     return "#" + std::to_string(letter);

@@ -22,6 +22,10 @@ struct FileRead {
 };
 Json run_json(const RunFiles& run, const std::vector<FileRead>& files);
 
+// The title of a variable letter (Cotes, Debits...), empty for a letter
+// without one.
+const char* variable_title(std::uint8_t letter);
+
 // A letter as text: itself when printable, "#code" otherwise.
 std::string letter_text(std::uint8_t letter);
 

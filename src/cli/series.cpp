@@ -7,6 +7,7 @@
 #include "cli/commands.hpp"
 #include "cli/csv.hpp"
 #include "cli/failure.hpp"
+#include "cli/html.hpp"
 #include "cli/json.hpp"
 #include "cli/numbers.hpp"
 #include "cli/open_files.hpp"
@@ -247,10 +248,10 @@ void series(const SeriesOptions& o, Warnings& warnings) {
         files.close_all();
         warnings.report();
 
-        if (o.format == Format::json) {
+        if (o.format != Format::csv) {
             const std::string text = json_document(o, run, files, curves);
             Output out(o.output);
-            out.write(text);
+            out.write(o.format == Format::html ? html_page(text, warnings.lines()) : text);
             out.close();
             return;
         }

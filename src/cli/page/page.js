@@ -1,0 +1,342 @@
+// The page of a series or profile document: one chart per variable, drawn by
+// uPlot from the document that the page carries (the one --format json
+// writes), then what was extracted. Every text of the run or of the command
+// line reaches the page as textContent, never as markup.
+(function () {
+  "use strict";
+
+  const doc = JSON.parse(document.getElementById("rododori-document").textContent);
+  const page = JSON.parse(document.getElementById("rododori-page").textContent);
+  // For whoever inspects the page (and its tests): the document, the charts
+  // and how curves are put on one chart's abscissas.
+  const state = { document: doc, charts: [], align: null, numberText: null };
+  window.rododori = state;
+
+  const palette = ["#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd",
+                   "#8c564b", "#e377c2", "#17becf", "#7f7f7f", "#bcbd22"];
+  const dashes = [undefined, [8, 4], [2, 3], [10, 3, 2, 3]];
+
+  // A number as the CSV writes it: the shortest text that reads back as the
+  // same value, in fixed or scientific form, whichever is shorter (fixed on
+  // a tie), an exponent of at least two digits; NaN, inf, -inf.
+  function numberText(v) {
+    if (v === null || v === undefined) return "";
+    if (Number.isNaN(v)) return "NaN";
+    if (v === Infinity) return "inf";
+    if (v === -Infinity) return "-inf";
+    if (v === 0) return Object.is(v, -0) ? "-0" : "0";
+    const sign = v < 0 ? "-" : "";
+    const [mantissa, exp] = Math.abs(v).toExponential().split("e");
+    const digits = mantissa.replace(".", "");
+    const e = Number(exp);
+    let fixed;
+    if (e >= digits.length - 1) fixed = digits + "0".repeat(e - digits.length + 1);
+    else if (e >= 0) fixed = digits.slice(0, e + 1) + "." + digits.slice(e + 1);
+    else fixed = "0." + "0".repeat(-e - 1) + digits;
+    const scientific = (digits.length > 1 ? digits[0] + "." + digits.slice(1) : digits) +
+                       "e" + (e < 0 ? "-" : "+") + String(Math.abs(e)).padStart(2, "0");
+    return sign + (scientific.length < fixed.length ? scientific : fixed);
+  }
+  const hoursText = (h) => (h === null || h === undefined ? "—" : numberText(h) + " h");
+
+  function el(tag, text, className) {
+    const e = document.createElement(tag);
+    if (text !== undefined && text !== null) e.textContent = String(text);
+    if (className) e.className = className;
+    return e;
+  }
+
+  function table(headers, rows, numeric) {
+    const t = el("table");
+    const head = t.createTHead().insertRow();
+    for (const h of headers) head.appendChild(el("th", h));
+    const body = t.createTBody();
+    for (const r of rows) {
+      const tr = body.insertRow();
+      r.forEach((cell, i) => tr.appendChild(el("td", cell, numeric && numeric[i] ? "number" : "")));
+    }
+    return t;
+  }
+
+  function definitions(pairs) {
+    const dl = el("dl");
+    for (const [k, v] of pairs) {
+      dl.appendChild(el("dt", k));
+      dl.appendChild(el("dd", v));
+    }
+    return dl;
+  }
+
+  function titleOf(letter) {
+    const t = page.titles[letter];
+    return t ? t : letter;
+  }
+
+  function groupByVariable(items) {
+    const groups = new Map();
+    for (const item of items) {
+      if (!groups.has(item.variable)) groups.set(item.variable, []);
+      groups.get(item.variable).push(item);
+    }
+    return groups;
+  }
+
+  function windowText(w) {
+    const from = w ? w.from_hours : null;
+    const to = w ? w.to_hours : null;
+    if (from === null && to === null) return "tout le calcul";
+    if (to === null) return "à partir de " + hoursText(from);
+    if (from === null) return "jusqu'à " + hoursText(to);
+    return "de " + hoursText(from) + " à " + hoursText(to);
+  }
+
+  // Curves that do not share their abscissas (other dates, dates or Pk out
+  // of order, a date stored twice) on the one sorted x array a chart has:
+  // each curve's points in order of x (in their own order on equal x), one
+  // slot per point, a slot shared by the curves that have a point at that x.
+  // A curve has `undefined` where another curve has a point (the line goes
+  // on across it) and `null` for a value that is not a number (a gap).
+  // Points without an abscissa cannot be placed: they are counted.
+  function align(lines) {
+    const most = new Map();  // x -> the most points a curve has there
+    const placed = lines.map((line) => {
+      const order = [];
+      line.xs.forEach((x, i) => { if (x !== null && x !== undefined) order.push(i); });
+      const count = new Map();
+      for (const i of order) count.set(line.xs[i], (count.get(line.xs[i]) || 0) + 1);
+      for (const [x, n] of count) most.set(x, Math.max(most.get(x) || 0, n));
+      return { order, unplaced: line.xs.length - order.length };
+    });
+    const xs = [...most.keys()].sort((a, b) => a - b);
+    const start = new Map();
+    const x = [];
+    for (const v of xs) {
+      start.set(v, x.length);
+      for (let k = 0; k < most.get(v); ++k) x.push(v);
+    }
+    // sources[l][slot]: the index of the point of line l in that slot, or -1.
+    const sources = [];
+    const ys = lines.map((line, l) => {
+      const y = new Array(x.length).fill(undefined);
+      const from = new Array(x.length).fill(-1);
+      const taken = new Map();
+      for (const i of placed[l].order) {
+        const v = line.xs[i];
+        const k = taken.get(v) || 0;
+        taken.set(v, k + 1);
+        y[start.get(v) + k] = line.ys[i] === undefined ? null : line.ys[i];
+        from[start.get(v) + k] = i;
+      }
+      sources.push(from);
+      return y;
+    });
+    return { x, ys, sources, unplaced: placed.map((p) => p.unplaced) };
+  }
+
+  state.align = align;
+  state.numberText = numberText;
+
+  const ticks = (u, splits) => splits.map((v) => (v === null || v === undefined ? "" : numberText(v)));
+
+  // One chart of lines { label, xs, ys, dash, hover(text, index of the point
+  // in the line) }; xReadout(x, index of the point in the first line that
+  // has one in that slot) is the readout of the abscissa.
+  function chart(container, heading, xLabel, xReadout, yLabel, lines) {
+    const aligned = align(lines);
+    const sources = aligned.sources;
+    const firstSource = (idx) => {
+      for (const from of sources) if (from[idx] >= 0) return from[idx];
+      return -1;
+    };
+    const box = el("div", null, "chart");
+    container.appendChild(box);
+    const series = [{
+      label: xLabel,
+      value: (u, v, s, idx) => (idx === null || v === null || v === undefined ? "—" : xReadout(v, firstSource(idx))),
+    }];
+    lines.forEach((line, l) => {
+      const colour = palette[l % palette.length];
+      series.push({
+        label: line.label,
+        stroke: colour,
+        dash: line.dash !== undefined ? line.dash : dashes[Math.floor(l / palette.length) % dashes.length],
+        width: 1.5,
+        spanGaps: false,
+        // Points are shown where they are few enough to be told apart.
+        points: { size: 6, fill: colour },
+        value: (u, v, s, idx) => {
+          if (idx === null || idx === undefined || v === undefined) return "—";
+          const text = v === null ? "pas de valeur" : numberText(v);
+          return line.hover ? line.hover(text, sources[l][idx]) : text;
+        },
+      });
+    });
+    const width = () => Math.max(320, box.clientWidth || container.clientWidth || 800);
+    const options = {
+      title: heading,
+      width: width(),
+      height: 380,
+      scales: { x: { time: false } },
+      // Tick labels as the tables write numbers (no thousands separator).
+      axes: [{ label: xLabel, values: ticks }, { label: yLabel, size: 72, values: ticks }],
+      series,
+      cursor: {
+        // The readout is at the point under the cursor, never at a
+        // neighbour's: a curve without a point there says so.
+        dataIdx: (u, s, idx) => idx,
+        drag: { x: true, y: false },
+      },
+      legend: { live: true },
+    };
+    const u = new uPlot(options, [aligned.x, ...aligned.ys], box);
+    const missing = aligned.unplaced.reduce((a, b) => a + b, 0);
+    if (missing > 0) {
+      box.appendChild(el("p", missing + " point(s) sans abscisse (date ou Pk qui n'est pas un nombre) : non dessinés", "error"));
+    }
+    state.charts.push({ heading, plot: u, labels: lines.map((l) => l.label) });
+    window.addEventListener("resize", () => u.setSize({ width: width(), height: 380 }));
+    return u;
+  }
+
+  function runSection(parent) {
+    const run = doc.run;
+    parent.appendChild(el("h3", "Le calcul"));
+    parent.appendChild(definitions([
+      ["Nom de base", run.base],
+      ["Fichier index", run.index],
+      ["Commande", "rododori " + doc.command + " (version " + doc.rododori + ")"],
+    ]));
+    parent.appendChild(table(
+      ["Fichier de résultats", "Octets par date", "Variables lues"],
+      run.results_files.map((f) => [f.file, f.date_bytes, f.variables.join(", ")]),
+      [false, true, false]));
+  }
+
+  function seriesPage(charts, extracted) {
+    for (const [letter, curves] of groupByVariable(doc.curves)) {
+      const lines = curves.map((c) => ({ label: c.column, xs: c.hours, ys: c.values }));
+      chart(charts, titleOf(letter) + " (" + letter + ")", "Date (heures)", (v) => hoursText(v), titleOf(letter), lines);
+    }
+    extracted.appendChild(el("h3", "Les courbes"));
+    extracted.appendChild(table(
+      ["Courbe", "Variable", "Bief", "Pk demandé", "Section", "Pk de la section", "Distance", "Fichier",
+       "Fenêtre", "Points", "Volume de l'hydrogramme"],
+      doc.curves.map((c) => [
+        c.column, c.variable + " (" + titleOf(c.variable) + ")", c.reach, numberText(c.pk), c.section,
+        numberText(c.section_pk), numberText(c.distance), c.file, windowText(c.window), c.points,
+        "volume" in c ? (c.volume === null ? "pas un nombre" : numberText(c.volume)) : "",
+      ]),
+      [false, false, true, true, true, true, true, false, false, true, true]));
+  }
+
+  function methodText(p) {
+    const r = p.records_hours;
+    switch (p.method) {
+      case "exact": return "valeurs de l'enregistrement de " + hoursText(r[0]);
+      case "interpolated": return "interpolées entre les enregistrements de " + hoursText(r[0]) + " et de " + hoursText(r[1]);
+      case "extrapolated": return "extrapolées à partir des enregistrements de " + hoursText(r[0]) + " et de " + hoursText(r[1]);
+      case "first_record": return "premier enregistrement de la variable (" + hoursText(r[0]) + ")";
+      case "last_record": return "dernier enregistrement de la variable (" + hoursText(r[0]) + ")";
+      default: return p.method;
+    }
+  }
+
+  function timeText(t) {
+    if (t === "first") return "premier enregistrement";
+    if (t === "last") return "dernier enregistrement";
+    return hoursText(t);
+  }
+
+  function profilePage(charts, extracted) {
+    // The sections along the Pk axis, by Pk (in their own order on equal Pk).
+    const pk = doc.pk;
+    const lines = [];
+    for (const p of doc.profiles) {
+      lines.push({ variable: p.variable, label: p.column, xs: pk, ys: p.values });
+    }
+    for (const e of doc.envelopes) {
+      for (const side of ["max", "min"]) {
+        if (!(side in e)) continue;
+        const dates = e[side + "_hours"];
+        lines.push({
+          variable: e.variable,
+          label: e.variable + "_" + side,
+          xs: pk,
+          ys: e[side],
+          dash: side === "max" ? [8, 4] : [2, 3],
+          hover: (text, i) => (i < 0 || dates[i] === null ? text : text + " à " + hoursText(dates[i])),
+        });
+      }
+    }
+    const pkReadout = (v, i) => numberText(v) + (i >= 0 ? " (section " + doc.sections[i] + ")" : "");
+    for (const [letter, mine] of groupByVariable(lines)) {
+      chart(charts, titleOf(letter) + " (" + letter + "), bief " + doc.reach, "Pk", pkReadout, titleOf(letter), mine);
+    }
+    extracted.appendChild(el("h3", "Le bief"));
+    const finite = pk.filter((v) => v !== null);
+    extracted.appendChild(definitions([
+      ["Bief", doc.reach],
+      ["Sections", doc.sections.length + (doc.sections.length
+        ? " (de la section " + doc.sections[0] + " à la section " + doc.sections[doc.sections.length - 1] + ")" : "")],
+      ["Pk", finite.length ? "de " + numberText(Math.min(...finite)) + " à " + numberText(Math.max(...finite)) : "—"],
+    ]));
+    if (doc.profiles.length) {
+      extracted.appendChild(el("h3", "Les lignes d'eau"));
+      extracted.appendChild(table(
+        ["Courbe", "Variable", "Date demandée", "Date prise", "Valeurs obtenues", "Fichier"],
+        doc.profiles.map((p) => [
+          p.column, p.variable + " (" + titleOf(p.variable) + ")", timeText(p.time),
+          hoursText(p.hours) + (p.bounded_by_last_simulated_date ? " (la dernière date simulée)" : ""),
+          methodText(p), p.file,
+        ])));
+    }
+    if (doc.envelopes.length) {
+      extracted.appendChild(el("h3", "Les enveloppes"));
+      extracted.appendChild(table(
+        ["Variable", "Courbes", "Fenêtre", "Enregistrements lus", "Fichier"],
+        doc.envelopes.map((e) => [
+          e.variable + " (" + titleOf(e.variable) + ")",
+          ["max", "min"].filter((s) => s in e).map((s) => e.variable + "_" + s).join(", ")
+            + " : valeur extrême de chaque section et sa date",
+          windowText(e.window), e.records, e.file,
+        ]),
+        [false, false, false, true, false]));
+    }
+  }
+
+  function warningsSection(parent) {
+    // The call's warnings: those of the document, then those given beside it.
+    const all = [];
+    for (const list of [doc.warnings, page.warnings]) {
+      if (!Array.isArray(list)) continue;
+      for (const w of list) if (!all.includes(String(w))) all.push(String(w));
+    }
+    parent.appendChild(el("h3", "Avertissements"));
+    if (all.length === 0) {
+      parent.appendChild(el("p", "Aucun avertissement."));
+      return;
+    }
+    const ul = el("ul", null, "warnings");
+    for (const w of all) ul.appendChild(el("li", w));
+    parent.appendChild(ul);
+  }
+
+  try {
+    const charts = document.getElementById("charts");
+    const extracted = document.getElementById("extracted");
+    const what = doc.command === "profile" ? "profil en long du bief " + doc.reach : "séries";
+    document.title = "rododori " + doc.command + " " + doc.run.base;
+    document.getElementById("title").textContent = "rododori " + doc.command + " — " + doc.run.base;
+    document.getElementById("subtitle").textContent =
+      what.charAt(0).toUpperCase() + what.slice(1) + " du calcul " + doc.run.base + " (" + doc.run.index + ")";
+    runSection(extracted);
+    if (doc.command === "profile") profilePage(charts, extracted);
+    else seriesPage(charts, extracted);
+    warningsSection(extracted);
+  } catch (e) {
+    const box = document.getElementById("error");
+    box.hidden = false;
+    box.textContent = "Erreur de la page : " + (e && e.message ? e.message : String(e));
+    throw e;
+  }
+})();
