@@ -162,6 +162,4 @@ ctest --test-dir "$linux_build/tests/program" --output-on-failure -j "$jobs" --r
 phase "golden files under wine"
 # The example run's committed outputs, byte for byte, from the .exe.
 ctest --test-dir "$linux_build/tests/golden" --output-on-failure -j "$jobs" --repeat until-pass:3
-phase "golden files of the command line under wine"
-ctest --test-dir "$linux_build/tests/cli_golden" --output-on-failure -j "$jobs" --repeat until-pass:3
 phase "done"

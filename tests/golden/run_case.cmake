@@ -2,7 +2,7 @@
 # files, byte for byte. Called by CTest as
 #   cmake -DNAME=case -DEXE=program -DRUN=run-directory -DGOLDEN=dir-of-expected-files
 #         -DWORK=scratch-directory [-DSTDIN=file] [-DARGS="arguments"] [-DSTATUS=n]
-#         -DEXPECT="what=expected-file ..." -P run_case.cmake
+#         [-DLEAVE_OUT="file|file"] -DEXPECT="what=expected-file ..." -P run_case.cmake
 # where `what` is stdout, stderr or the name of a file the program writes in
 # its directory. Standard error is expected empty, and the status 0, unless
 # the case says otherwise; the program may write no file that is not expected.
@@ -57,7 +57,25 @@ execute_process(
   ERROR_FILE "${WORK}/stderr"
   RESULT_VARIABLE status)
 
+# LEAVE_OUT: files (a library a page carries, say) whose bytes standard output
+# must hold once, whole; they are replaced by a line that names the file, so
+# that the expected file holds what is the tool's own.
 set(failures "")
+if(DEFINED LEAVE_OUT AND NOT LEAVE_OUT STREQUAL "")
+  file(READ "${WORK}/stdout" out)
+  string(REPLACE "|" ";" left_out "${LEAVE_OUT}")
+  foreach(file IN LISTS left_out)
+    file(READ "${file}" bytes)
+    get_filename_component(file_name "${file}" NAME)
+    string(FIND "${out}" "${bytes}" first)
+    string(FIND "${out}" "${bytes}" last REVERSE)
+    if(first EQUAL -1 OR NOT first EQUAL last)
+      string(APPEND failures "standard output does not hold ${file_name} once, whole\n")
+    endif()
+    string(REPLACE "${bytes}" "(${file_name})\n" out "${out}")
+  endforeach()
+  file(WRITE "${WORK}/stdout" "${out}")
+endif()
 if(NOT "${status}" STREQUAL "${STATUS}")
   string(APPEND failures "exit status ${status}, expected ${STATUS}\n")
 endif()
