@@ -1,6 +1,14 @@
 // The catalogue of a run (--info), and the other command-line options.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "support/endings_assertions.hpp"
 #include "support/fixtures.hpp"
 
@@ -185,4 +193,53 @@ TEST(Info, DescribesAFileNamedTwiceOnce) {
     ASSERT_NE(first, std::string::npos) << r.out;
     EXPECT_EQ(r.out.find(" Fichier de resultats :", first + 1), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(" Concentrations (CCT) : meme fichier de resultats run.bin\r\n"), std::string::npos);
+}
+
+TEST(Info, CatalogueOfAConcentrationsFileAloneOfNoRecordAndOfAnOddLetter) {
+    struct Case {
+        const char* what;
+        std::string index;
+        std::vector<std::pair<char, double>> records;  // of run.bin, or of run.cct when the index names it alone
+        std::vector<std::string> shown;
+        std::vector<std::string> not_shown;
+    };
+    const std::vector<Case> cases = {
+        {"concentrations file alone", "CCT run.cct\n", {{'C', 0.0}},
+         {" Fichier de resultats : run.cct\r\n", " C         Concentrations                 1"},
+         {"run.bin", "Concentrations (CCT)"}},
+        {"no time record", "BIN run.bin\n", {}, {" Aucun enregistrement de resultats\r\n"}, {" Variable  Titre"}},
+        {"a letter that is not printable", "BIN run.bin\n", {{'\x07', 0.0}, {' ', 3600.0}},
+         {" #7                                       1", " #32                                      1"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ResultsFile results(two_reaches(3));
+        for (const auto& [letter, t] : c.records) results.record(t, letter, std::vector<float>(5, 1.0f));
+        results.save(dir / (c.index.rfind("CCT", 0) == 0 ? "run.cct" : "run.bin"));
+        write_text(dir / "run.REP", c.index);
+        for (const std::string& command : {"--info run", "info run"}) {
+            SCOPED_TRACE(command);
+            const RunResult r = run_program(dir.path(), "", command);
+            EXPECT_EQ(r.status, 0) << r.err;
+            for (const std::string& s : c.shown) EXPECT_NE(r.out.find(s), std::string::npos) << s << "\n" << r.out;
+            for (const std::string& s : c.not_shown) EXPECT_EQ(r.out.find(s), std::string::npos) << s << "\n" << r.out;
+        }
+    }
+}
+
+TEST(CommandLine, StandardOutputThatCannotBeWrittenIsAFailure) {
+    if (!std::filesystem::exists("/dev/full") || under_runner()) GTEST_SKIP() << "no full device here";
+    TempDir dir;
+    ResultsFile results(two_reaches(3));
+    results.record(0.0, 'Q', std::vector<float>(5, 1.0f));
+    write_run(dir, results);
+    // The command's table goes to a device that is always full.
+    const std::string exe = std::getenv("RODODORI_EXE") != nullptr ? std::getenv("RODODORI_EXE") : RODODORI_EXE;
+    const std::string cmd = "cd '" + dir.path().string() + "' && '" + exe + "' series run --var Q --at 1:0 > /dev/full 2> err.txt";
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 3);
+    EXPECT_NE(read_file(dir / "err.txt").find("ecriture impossible sur la sortie standard"), std::string::npos)
+        << read_file(dir / "err.txt");
 }
