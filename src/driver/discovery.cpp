@@ -36,7 +36,7 @@ void find_results_file(Request& req) {
 
     std::string raw;
     while (index.next_line(raw)) {
-        const std::string line = textio::read_a(raw, line_width);
+        const std::string line = textio::fixed(raw, line_width);
         const std::string head = line.substr(0, 3);
         if (head != upper && head != lower) continue;
         // The name runs from column 5 to the last non-blank character.

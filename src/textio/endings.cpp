@@ -8,8 +8,6 @@
 
 namespace textio {
 
-void stop_plain() { throw Ending{}; }
-
 void stop_plain_failure() {
     Ending e;
     e.code = 1;

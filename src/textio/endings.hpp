@@ -29,7 +29,6 @@ inline constexpr int stop_header_refused = 20;      // results file header canno
 inline constexpr int stop_record_too_long = 21;     // time record with more than 15001 values
 inline constexpr int stop_record_too_short = 22;    // time record without a value the request needs
 
-[[noreturn]] void stop_plain();
 // A plain stop (no stop line) that reports a failure with exit status 1.
 [[noreturn]] void stop_plain_failure();
 // A plain stop for a command line that cannot be understood: exit status 2.

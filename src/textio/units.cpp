@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "textio/endings.hpp"
+#include "textio/fixed_text.hpp"
 
 namespace textio {
 
@@ -172,7 +173,7 @@ std::string InUnit::next_line_or_fail(std::source_location where) {
 }
 
 std::string InUnit::read_a(std::size_t width, std::source_location where) {
-    return textio::read_a(next_line_or_fail(where), width);
+    return fixed(next_line_or_fail(where), width);
 }
 
 std::int32_t InUnit::read_i3(std::source_location where) {

@@ -41,7 +41,7 @@ void raise_underflow() {
 }
 
 TEST(Endings, EachStopThrowsItsEnding) {
-    EXPECT_TRUE(is_plain_stop(ending_of([] { textio::stop_plain(); }), 0));
+    EXPECT_TRUE(is_plain_stop(ending_of([] { throw textio::Ending{}; }), 0));
     EXPECT_TRUE(is_plain_stop(ending_of([] { textio::stop_plain_failure(); }), 1));
     EXPECT_TRUE(is_plain_stop(ending_of([] { textio::stop_usage(); }), 2));
     EXPECT_TRUE(is_numeric_stop(ending_of([] { textio::stop_numeric(998); }), 998));
@@ -55,7 +55,7 @@ TEST(Endings, EachStopThrowsItsEnding) {
 
 TEST(Endings, FinishWritesTheStopLineAndGivesTheStatus) {
     platform::fp_clear();
-    EXPECT_TRUE(is_normal_end(finish_of(ending_of([] { textio::stop_plain(); }))));
+    EXPECT_TRUE(is_normal_end(finish_of(ending_of([] { throw textio::Ending{}; }))));
     EXPECT_TRUE(is_plain_stop(finish_of(ending_of([] { textio::stop_plain_failure(); })), 1));
     EXPECT_TRUE(is_plain_stop(finish_of(ending_of([] { textio::stop_usage(); })), 2));
 
@@ -85,7 +85,7 @@ TEST(Endings, FloatingPointNoteComesBeforeAStopButNotBeforeAReport) {
         std::function<testing::AssertionResult(const Finished&)> is_expected;
     };
     const std::vector<Case> cases = {
-        {"normal end", [] { textio::stop_plain(); }, [&](const Finished& f) { return is_plain_stop(f, 0, note); }},
+        {"normal end", [] { throw textio::Ending{}; }, [&](const Finished& f) { return is_plain_stop(f, 0, note); }},
         {"numeric stop", [] { textio::stop_numeric(20); },
          [&](const Finished& f) {
              return f.err == note + "STOP 20\n" ? is_numeric_stop(f, 20) : testing::AssertionFailure() << f.err;
