@@ -12,6 +12,7 @@
 #include "cli/failure.hpp"
 #include "cli/help.hpp"
 #include "cli/output.hpp"
+#include "driver/finish.hpp"
 #include "platform/platform.hpp"
 #include "textio/endings.hpp"
 #include "textio/units.hpp"
@@ -168,7 +169,7 @@ int dispatch(const std::vector<std::string>& args, Warnings& warnings) {
         } else {
             legacy_info(info_base.front());
         }
-        return textio::finish(textio::Ending{});
+        return driver::finish(textio::Ending{});
     }
 
     try {

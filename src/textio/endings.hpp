@@ -1,7 +1,8 @@
 // The endings of the process. Code that meets a failure writes its own
 // message, then calls one of the stop functions below, which throw an Ending.
-// main() catches it, and finish() writes the floating-point note and the stop
-// line, or the failure report, flushes every open unit and gives the exit status.
+// The driver catches it and ends the process: it flushes every open unit,
+// writes the floating-point note and the stop line, or the failure report, and
+// gives the exit status.
 #pragma once
 
 #include <optional>
@@ -23,6 +24,8 @@ struct Ending {
 
 // Exit status of a text stop: a text stop reports a failure, never a success.
 inline constexpr int text_stop_status = 1;
+// Exit status of an input/output failure report.
+inline constexpr int failure_report_status = 2;
 
 // Numeric stop codes of the refusals that guard the fixed tables.
 inline constexpr int stop_header_refused = 20;      // results file header cannot be held
@@ -38,14 +41,7 @@ inline constexpr int stop_record_too_short = 22;    // time record without a val
 [[noreturn]] void io_failure(std::string reason, int unit, std::optional<std::string> file,
                              std::source_location where = std::source_location::current());
 
-// Writes what the ending prints on standard error (after flushing every open
-// output unit) and returns the exit status of the process.
-int finish(const Ending& ending);
-
 // The text of the input/output failure report of an ending.
 std::string failure_report(const Ending& ending);
-
-// The note on the floating-point flags raised during the run ("" when none).
-std::string fp_note();
 
 }  // namespace textio

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/finish.hpp"
 #include "platform/platform.hpp"
 #include "support/endings_assertions.hpp"
 #include "textio/endings.hpp"
@@ -27,7 +28,7 @@ Finished finish_of(const textio::Ending& e) {
     textio::console_out().capture(&out);
     textio::console_err().capture(&err);
     Finished f;
-    f.status = textio::finish(e);
+    f.status = driver::finish(e);
     textio::console_err().capture(nullptr);
     textio::console_out().capture(nullptr);
     f.err = err;
@@ -214,7 +215,7 @@ TEST(Endings, FloatingPointNoteNamesEachFlagInItsOrder) {
         SCOPED_TRACE(c.what);
         platform::fp_clear();
         for (auto raise : c.raise) raise();
-        const std::string note = textio::fp_note();
+        const std::string note = driver::fp_note();
         platform::fp_clear();
         EXPECT_EQ(note, "Note: The following floating-point exceptions are signalling:" + c.names + "\n");
     }
@@ -222,7 +223,7 @@ TEST(Endings, FloatingPointNoteNamesEachFlagInItsOrder) {
     volatile float third = 1.0f;
     volatile float r = third / 3.0f;
     (void)r;
-    EXPECT_EQ(textio::fp_note(), "");
+    EXPECT_EQ(driver::fp_note(), "");
 }
 
 }  // namespace
