@@ -47,22 +47,28 @@ void find_results_file(Request& req) {
 }
 
 void bound_by_last_date(Request& req) {
-    req.fichier = textio::fixed("Rivo_fin.ini", 32);
+    req.fichier = textio::fixed(final_state_file, 32);
     textio::InUnit state(12, textio::trim_right(req.fichier), open_text(req.fichier), true);
     (void)state.read_a(line_width);
     std::string line;
     do {
         line = state.read_a(line_width);
-    } while (line.compare(0, 19, "$ date en minutes :") != 0);
+    } while (!is_last_date_line(line));
     state.close();
 
     float minutes = 0.0f;
-    if (auto reason = textio::read_f10_field(std::string_view(line).substr(20, 10), minutes)) {
+    if (auto reason = read_last_date(line, minutes)) {
         // The field is read from memory: no unit is connected to it.
         textio::io_failure(*reason, -1, std::nullopt);
     }
     const double last = static_cast<double>(minutes) * 60.0;
     if (req.temps > last || std::isnan(req.temps)) req.temps = static_cast<float>(last);
+}
+
+bool is_last_date_line(std::string_view line80) { return line80.substr(0, 19) == "$ date en minutes :"; }
+
+textio::ReadReason read_last_date(std::string_view line80, float& minutes) {
+    return textio::read_f10_field(line80.substr(20, 10), minutes);
 }
 
 }  // namespace driver
