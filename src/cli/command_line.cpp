@@ -180,7 +180,7 @@ int dispatch(const std::vector<std::string>& args, Warnings& warnings) {
         if (c.help) {
             const char* text = command == "series" ? series_help : command == "profile" ? profile_help : info_help;
             write_output(std::nullopt, text);
-            return 0;
+            return status_done;
         }
         if (sub.count("BASE") == 0) throw Failure(status_usage, "il manque le nom de base (BASE)");
         warnings = Warnings(c.strict);

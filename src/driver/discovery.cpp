@@ -6,6 +6,7 @@
 #include "textio/fields_in.hpp"
 #include "textio/fields_out.hpp"
 #include "textio/fixed_text.hpp"
+#include "textio/unit_numbers.hpp"
 #include "textio/units.hpp"
 
 namespace driver {
@@ -20,7 +21,7 @@ platform::Handle open_text(const std::string& fichier) {
     const platform::Handle h = platform::open_read(textio::trim_right(fichier), error);
     if (h == platform::invalid_handle) {
         textio::console_err().line(textio::ListLine().text("Erreur d'ouverture du fichier ").text(fichier).str());
-        textio::stop_numeric(999);
+        textio::stop_numeric(textio::stop_run_file_missing);
     }
     return h;
 }
@@ -29,7 +30,7 @@ platform::Handle open_text(const std::string& fichier) {
 
 void find_results_file(Request& req) {
     const std::string name = textio::trim_right(req.fichier);
-    textio::InUnit index(10, name, open_text(req.fichier), true);
+    textio::InUnit index(textio::unit_index, name, open_text(req.fichier), true);
     const bool concentrations = req.letter() == 'C';
     const char* upper = concentrations ? "CCT" : "BIN";
     const char* lower = concentrations ? "cct" : "bin";
@@ -48,7 +49,7 @@ void find_results_file(Request& req) {
 
 void bound_by_last_date(Request& req) {
     req.fichier = textio::fixed(final_state_file, 32);
-    textio::InUnit state(12, textio::trim_right(req.fichier), open_text(req.fichier), true);
+    textio::InUnit state(textio::unit_final_state, textio::trim_right(req.fichier), open_text(req.fichier), true);
     (void)state.read_a(line_width);
     std::string line;
     do {
@@ -58,8 +59,7 @@ void bound_by_last_date(Request& req) {
 
     float minutes = 0.0f;
     if (auto reason = read_last_date(line, minutes)) {
-        // The field is read from memory: no unit is connected to it.
-        textio::io_failure(*reason, -1, std::nullopt);
+        textio::io_failure(*reason, textio::unit_none, std::nullopt);
     }
     const double last = static_cast<double>(minutes) * 60.0;
     if (req.temps > last || std::isnan(req.temps)) req.temps = static_cast<float>(last);

@@ -7,13 +7,13 @@ namespace textio {
 
 void stop_plain_failure() {
     Ending e;
-    e.code = 1;
+    e.code = plain_failure_status;
     throw e;
 }
 
 void stop_usage() {
     Ending e;
-    e.code = 2;
+    e.code = usage_status;
     throw e;
 }
 

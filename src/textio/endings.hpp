@@ -24,9 +24,19 @@ struct Ending {
 
 // Exit status of a text stop: a text stop reports a failure, never a success.
 inline constexpr int text_stop_status = 1;
+// Exit statuses of the plain stops that report a failure, and a wrong command line.
+inline constexpr int plain_failure_status = 1;
+inline constexpr int usage_status = 2;
 // Exit status of an input/output failure report.
 inline constexpr int failure_report_status = 2;
 
+// Numeric stop codes of the files that cannot be opened.
+inline constexpr int stop_results_missing = 998;   // the results file
+inline constexpr int stop_run_file_missing = 999;  // the run index or Rivo_fin.ini
+// Numeric stop codes of the memory that cannot be had.
+inline constexpr int stop_no_memory_series = 1;        // the first lists of a time series
+inline constexpr int stop_no_memory_series_grown = 5;  // their enlargement
+inline constexpr int stop_no_memory_profile = 11;      // the lists of a profile
 // Numeric stop codes of the refusals that guard the fixed tables.
 inline constexpr int stop_header_refused = 20;      // results file header cannot be held
 inline constexpr int stop_record_too_long = 21;     // time record with more than 15001 values
