@@ -12,6 +12,7 @@
 #include "cli/failure.hpp"
 #include "cli/help.hpp"
 #include "cli/output.hpp"
+#include "driver/finish.hpp"
 #include "platform/platform.hpp"
 #include "textio/endings.hpp"
 #include "textio/units.hpp"
@@ -168,7 +169,7 @@ int dispatch(const std::vector<std::string>& args, Warnings& warnings) {
         } else {
             legacy_info(info_base.front());
         }
-        return textio::finish(textio::Ending{});
+        return driver::finish(textio::Ending{});
     }
 
     try {
@@ -179,7 +180,7 @@ int dispatch(const std::vector<std::string>& args, Warnings& warnings) {
         if (c.help) {
             const char* text = command == "series" ? series_help : command == "profile" ? profile_help : info_help;
             write_output(std::nullopt, text);
-            return 0;
+            return status_done;
         }
         if (sub.count("BASE") == 0) throw Failure(status_usage, "il manque le nom de base (BASE)");
         warnings = Warnings(c.strict);

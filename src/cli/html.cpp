@@ -4,7 +4,7 @@
 
 #include "cli/embedded.hpp"
 #include "cli/json.hpp"
-#include "cli/run_json.hpp"
+#include "results/variables.hpp"
 
 namespace cli {
 
@@ -13,8 +13,7 @@ namespace {
 // The titles of the letters that have one, for the charts' headings and axes.
 Json titles() {
     Json t = Json::object();
-    for (char letter : {'Z', 'Q', 'V', 'C', 'U', 'W', 'M'})
-        t[std::string(1, letter)] = variable_title(static_cast<std::uint8_t>(letter));
+    for (const results::Variable& v : results::variables) t[std::string(1, v.letter)] = v.title;
     return t;
 }
 

@@ -17,6 +17,7 @@
 #include "textio/endings.hpp"
 #include "textio/fields_out.hpp"
 #include "textio/fixed_text.hpp"
+#include "textio/unit_numbers.hpp"
 #include "textio/units.hpp"
 
 namespace cli {
@@ -210,7 +211,7 @@ void info(const std::string& base, bool as_json, Warnings& warnings) {
 }
 
 void legacy_info(const std::string& base) {
-    constexpr int unit = 10;  // the results file, as the failure reports have always named it
+    constexpr int unit = textio::unit_results;
     const auto open_failure = [](const std::string& name, int code) {
         textio::console_err().line(textio::ListLine().text("Erreur d'ouverture du fichier ").text(name).str());
         textio::stop_numeric(code);
@@ -221,11 +222,11 @@ void legacy_info(const std::string& base) {
             text(run, [](const std::string& line) { textio::console_out().line(line); }, nullptr);
         });
     } catch (const RunFileUnreadable& e) {
-        open_failure(e.file, 999);
+        open_failure(e.file, textio::stop_run_file_missing);
     } catch (const NoResultsFile&) {
-        open_failure(std::string(32, ' '), 998);
+        open_failure(std::string(32, ' '), textio::stop_results_missing);
     } catch (const results::OpenFailure& e) {
-        open_failure(e.file, 998);
+        open_failure(e.file, textio::stop_results_missing);
     }
 }
 

@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "cli/failure.hpp"
+#include "driver/discovery.hpp"
 #include "platform/platform.hpp"
-#include "textio/fields_in.hpp"
 #include "textio/fixed_text.hpp"
 
 namespace cli {
@@ -99,15 +99,13 @@ std::optional<std::string> results_path(const RunFiles& run, char letter) {
 
 std::optional<float> last_simulated_minutes(const RunFiles& run) {
     std::string error;
-    const auto lines = read_lines(run.path_of("Rivo_fin.ini"), error);
+    const auto lines = read_lines(run.path_of(std::string(driver::final_state_file)), error);
     if (!lines) return std::nullopt;
-    // The first line is the run's title; the date is on the first line that
-    // starts with the label, in columns 21 to 30.
     for (std::size_t i = 1; i < lines->size(); ++i) {
         const std::string line = textio::fixed((*lines)[i], 80);
-        if (line.compare(0, 19, "$ date en minutes :") != 0) continue;
+        if (!driver::is_last_date_line(line)) continue;
         float minutes = 0.0f;
-        if (textio::read_f10_field(std::string_view(line).substr(20, 10), minutes)) return std::nullopt;
+        if (driver::read_last_date(line, minutes)) return std::nullopt;
         return minutes;
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "cli/run_json.hpp"
 
 #include "cli/commands.hpp"
+#include "results/variables.hpp"
 
 namespace cli {
 
@@ -30,16 +31,8 @@ Json run_json(const RunFiles& run, const std::vector<FileRead>& files) {
 }
 
 const char* variable_title(std::uint8_t letter) {
-    switch (letter) {
-        case 'Z': return "Cotes";
-        case 'Q': return "Debits";
-        case 'V': return "Vitesses";
-        case 'C': return "Concentrations";
-        case 'U': return "V mineur";
-        case 'W': return "V moyen";
-        case 'M': return "Q moyen";
-        default: return "";
-    }
+    const results::Variable* v = results::variable_of(letter);
+    return v != nullptr ? v->title : "";
 }
 
 std::string letter_text(std::uint8_t letter) {

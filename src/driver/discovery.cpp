@@ -6,6 +6,7 @@
 #include "textio/fields_in.hpp"
 #include "textio/fields_out.hpp"
 #include "textio/fixed_text.hpp"
+#include "textio/unit_numbers.hpp"
 #include "textio/units.hpp"
 
 namespace driver {
@@ -20,7 +21,7 @@ platform::Handle open_text(const std::string& fichier) {
     const platform::Handle h = platform::open_read(textio::trim_right(fichier), error);
     if (h == platform::invalid_handle) {
         textio::console_err().line(textio::ListLine().text("Erreur d'ouverture du fichier ").text(fichier).str());
-        textio::stop_numeric(999);
+        textio::stop_numeric(textio::stop_run_file_missing);
     }
     return h;
 }
@@ -29,14 +30,14 @@ platform::Handle open_text(const std::string& fichier) {
 
 void find_results_file(Request& req) {
     const std::string name = textio::trim_right(req.fichier);
-    textio::InUnit index(10, name, open_text(req.fichier), true);
+    textio::InUnit index(textio::unit_index, name, open_text(req.fichier), true);
     const bool concentrations = req.letter() == 'C';
     const char* upper = concentrations ? "CCT" : "BIN";
     const char* lower = concentrations ? "cct" : "bin";
 
     std::string raw;
     while (index.next_line(raw)) {
-        const std::string line = textio::read_a(raw, line_width);
+        const std::string line = textio::fixed(raw, line_width);
         const std::string head = line.substr(0, 3);
         if (head != upper && head != lower) continue;
         // The name runs from column 5 to the last non-blank character.
@@ -47,22 +48,27 @@ void find_results_file(Request& req) {
 }
 
 void bound_by_last_date(Request& req) {
-    req.fichier = textio::fixed("Rivo_fin.ini", 32);
-    textio::InUnit state(12, textio::trim_right(req.fichier), open_text(req.fichier), true);
+    req.fichier = textio::fixed(final_state_file, 32);
+    textio::InUnit state(textio::unit_final_state, textio::trim_right(req.fichier), open_text(req.fichier), true);
     (void)state.read_a(line_width);
     std::string line;
     do {
         line = state.read_a(line_width);
-    } while (line.compare(0, 19, "$ date en minutes :") != 0);
+    } while (!is_last_date_line(line));
     state.close();
 
     float minutes = 0.0f;
-    if (auto reason = textio::read_f10_field(std::string_view(line).substr(20, 10), minutes)) {
-        // The field is read from memory: no unit is connected to it.
-        textio::io_failure(*reason, -1, std::nullopt);
+    if (auto reason = read_last_date(line, minutes)) {
+        textio::io_failure(*reason, textio::unit_none, std::nullopt);
     }
     const double last = static_cast<double>(minutes) * 60.0;
     if (req.temps > last || std::isnan(req.temps)) req.temps = static_cast<float>(last);
+}
+
+bool is_last_date_line(std::string_view line80) { return line80.substr(0, 19) == "$ date en minutes :"; }
+
+textio::ReadReason read_last_date(std::string_view line80, float& minutes) {
+    return textio::read_f10_field(line80.substr(20, 10), minutes);
 }
 
 }  // namespace driver

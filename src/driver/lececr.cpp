@@ -35,7 +35,7 @@ results::ResultsFile lececr(int unit, const std::string& ficres) {
         return results::ResultsFile::open(textio::trim_right(ficres), &report);
     } catch (const results::OpenFailure&) {
         textio::console_err().line(textio::ListLine().text("Erreur d'ouverture du fichier ").text(ficres).str());
-        textio::stop_numeric(998);
+        textio::stop_numeric(textio::stop_results_missing);
     }
 }
 

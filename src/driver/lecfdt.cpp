@@ -29,7 +29,8 @@ void lecfdt(results::ResultsFile& lu, textio::OutUnit& lout, const std::string& 
         engine.run();
     } catch (const std::bad_alloc&) {
         // The first lists, or their enlargement, could not be had.
-        textio::stop_numeric(engine.series(request).points.size() < dnmax ? 1 : 5);
+        textio::stop_numeric(engine.series(request).points.size() < dnmax ? textio::stop_no_memory_series
+                                                                       : textio::stop_no_memory_series_grown);
     }
 
     // The kept points: dates in seconds; with 8-byte dates the values are

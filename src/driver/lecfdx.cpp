@@ -23,7 +23,7 @@ void lecfdx(results::ResultsFile& lu, textio::OutUnit& lout, const std::string& 
                                        .integer(5014)
                                        .integer(isb - isa + 1)
                                        .str());
-        textio::stop_numeric(11);
+        textio::stop_numeric(textio::stop_no_memory_profile);
     }
     const results::ProfileResult& profile = engine.profile(request);
     if (profile.method == results::ProfileMethod::not_enough_data) {

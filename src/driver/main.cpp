@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli.hpp"
+#include "driver/finish.hpp"
 #include "driver/run.hpp"
 #include "platform/platform.hpp"
 #include "textio/endings.hpp"
@@ -15,12 +16,12 @@ int main(int argc, char** argv) {
     try {
         if (args.empty()) {
             driver::run();
-            status = textio::finish(textio::Ending{});
+            status = driver::finish(textio::Ending{});
         } else {
             status = cli::run(args);
         }
     } catch (const textio::Ending& ending) {
-        status = textio::finish(ending);
+        status = driver::finish(ending);
     }
     platform::exit_process(status);
 }

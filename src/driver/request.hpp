@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "textio/unit_numbers.hpp"
+
 namespace driver {
 
 struct Request {
@@ -18,8 +20,8 @@ struct Request {
     std::string ficout = std::string(32, ' ');       // output table
     std::string fichier = std::string(32, ' ');      // text file being opened
     std::string ficres = std::string(32, ' ');       // results file
-    std::int32_t lu = 10;                            // unit of the results file
-    std::int32_t lout = 11;                          // unit of the output table
+    std::int32_t lu = textio::unit_results;          // unit of the results file
+    std::int32_t lout = textio::unit_table;          // unit of the output table
 
     char kind() const { return type_courbe[2]; }     // 'T' time series, 'X' profile
     char letter() const { return type_courbe[0]; }   // variable letter

@@ -6,6 +6,7 @@
 
 #include "driver/discovery.hpp"
 #include "driver/legacy_routines.hpp"
+#include "results/variables.hpp"
 #include "textio/endings.hpp"
 #include "textio/fields_out.hpp"
 #include "textio/fixed_text.hpp"
@@ -14,24 +15,9 @@ namespace driver {
 
 namespace {
 
-// Column title of the variable letter, after the lead text of a time series
-// or of a profile; none for a letter without a title.
-const char* column_title(char letter, bool profile) {
-    switch (letter) {
-        case 'Z': return profile ? "      Cotes   " : "   Cotes   ";
-        case 'Q': return "   Debits   ";
-        case 'V': return "  Vitesses   ";
-        case 'C': return profile ? "  Concentrations " : " Concentrations ";
-        case 'U': return profile ? "  V mineur " : " V mineur ";
-        case 'W': return profile ? "  V moyen " : " V moyen ";
-        case 'M': return profile ? "  Q moyen " : " Q moyen ";
-        default: return nullptr;
-    }
-}
-
 void write_title(const Request& req, textio::OutUnit& lout, bool profile) {
-    if (const char* title = column_title(req.letter(), profile)) {
-        lout.line(std::string(profile ? "*   Pk   " : "*  Date   ") + title);
+    if (const results::Variable* v = results::variable_of(static_cast<std::uint8_t>(req.letter()))) {
+        lout.line(std::string(profile ? "*   Pk   " : "*  Date   ") + (profile ? v->profile_heading : v->series_heading));
     }
 }
 

@@ -25,6 +25,20 @@ namespace platform {
 namespace {
 int fd_of(Handle h) { return static_cast<int>(h); }
 std::string text_of(int err) { return std::strerror(err); }
+
+// Makes a system call again while a signal interrupts it before it does anything.
+template <class Call>
+auto retried(Call call) {
+    decltype(call()) r;
+    do {
+        r = call();
+    } while (r < 0 && errno == EINTR);
+    return r;
+}
+
+int open_fd(const std::string& name, int flags) {
+    return retried([&] { return ::open(name.c_str(), flags | O_CLOEXEC, 0666); });
+}
 }  // namespace
 
 Handle std_in() { return 0; }
@@ -32,10 +46,7 @@ Handle std_out() { return 1; }
 Handle std_err() { return 2; }
 
 Handle open_read(const std::string& name, std::string& error) {
-    int fd;
-    do {
-        fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = open_fd(name, O_RDONLY);
     if (fd < 0) {
         error = text_of(errno);
         return invalid_handle;
@@ -50,10 +61,7 @@ Handle open_read(const std::string& name, std::string& error) {
 }
 
 Handle open_update(const std::string& name, std::string& error) {
-    int fd;
-    do {
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = open_fd(name, O_WRONLY | O_CREAT);
     if (fd < 0) {
         error = text_of(errno);
         return invalid_handle;
@@ -62,10 +70,7 @@ Handle open_update(const std::string& name, std::string& error) {
 }
 
 Handle create_new(const std::string& name, std::string& error, bool& taken) {
-    int fd;
-    do {
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = open_fd(name, O_WRONLY | O_CREAT | O_EXCL);
     taken = fd < 0 && errno == EEXIST;
     if (fd < 0) {
         error = text_of(errno);
@@ -98,9 +103,10 @@ std::int64_t read_at(Handle h, void* buf, std::size_t n, std::int64_t offset, st
     auto* p = static_cast<char*>(buf);
     std::size_t got = 0;
     while (got < n) {
-        ssize_t r = ::pread(fd_of(h), p + got, n - got, static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
+        const ssize_t r = retried([&] {
+            return ::pread(fd_of(h), p + got, n - got, static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
+        });
         if (r < 0) {
-            if (errno == EINTR) continue;
             error = text_of(errno);
             return -1;
         }
@@ -111,36 +117,16 @@ std::int64_t read_at(Handle h, void* buf, std::size_t n, std::int64_t offset, st
 }
 
 std::int64_t read_next(Handle h, void* buf, std::size_t n, std::string& error) {
-    for (;;) {
-        ssize_t r = ::read(fd_of(h), buf, n);
-        if (r >= 0) return r;
-        if (errno == EINTR) continue;
-        error = text_of(errno);
-        return -1;
-    }
-}
-
-bool write_all(Handle h, const void* data, std::size_t n, std::string& error) {
-    const char* p = static_cast<const char*>(data);
-    while (n > 0) {
-        ssize_t r = ::write(fd_of(h), p, n);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            error = text_of(errno);
-            return false;
-        }
-        p += r;
-        n -= static_cast<std::size_t>(r);
-    }
-    return true;
+    const ssize_t r = retried([&] { return ::read(fd_of(h), buf, n); });
+    if (r < 0) error = text_of(errno);
+    return r;
 }
 
 WriteOutcome write_stream(Handle h, const void* data, std::size_t n, std::string& error) {
     const char* p = static_cast<const char*>(data);
     while (n > 0) {
-        ssize_t r = ::write(fd_of(h), p, n);
+        const ssize_t r = retried([&] { return ::write(fd_of(h), p, n); });
         if (r < 0) {
-            if (errno == EINTR) continue;
             error = text_of(errno);
             return errno == EPIPE ? WriteOutcome::reader_gone : WriteOutcome::failed;
         }
@@ -148,6 +134,10 @@ WriteOutcome write_stream(Handle h, const void* data, std::size_t n, std::string
         n -= static_cast<std::size_t>(r);
     }
     return WriteOutcome::written;
+}
+
+bool write_all(Handle h, const void* data, std::size_t n, std::string& error) {
+    return write_stream(h, data, n, error) == WriteOutcome::written;
 }
 
 void report_closed_pipes() { std::signal(SIGPIPE, SIG_IGN); }
@@ -205,10 +195,10 @@ std::int64_t read_ahead_bytes(Handle h) {
     // The device's queue, or for a partition the queue of its disk.
     const std::string dev = "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
     for (const char* queue : {"/queue/read_ahead_kb", "/../queue/read_ahead_kb"}) {
-        const int fd = ::open((dev + queue).c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = open_fd(dev + queue, O_RDONLY);
         if (fd < 0) continue;
         char text[32] = {};
-        const ssize_t n = ::read(fd, text, sizeof text - 1);
+        const ssize_t n = retried([&] { return ::read(fd, text, sizeof text - 1); });
         ::close(fd);
         if (n > 0) return std::strtoll(text, nullptr, 10) * 1024;
     }

@@ -1,24 +1,19 @@
 #include "textio/endings.hpp"
 
-#include <cstring>
 #include <string_view>
-
-#include "platform/platform.hpp"
-#include "textio/units.hpp"
+#include <utility>
 
 namespace textio {
 
-void stop_plain() { throw Ending{}; }
-
 void stop_plain_failure() {
     Ending e;
-    e.code = 1;
+    e.code = plain_failure_status;
     throw e;
 }
 
 void stop_usage() {
     Ending e;
-    e.code = 2;
+    e.code = usage_status;
     throw e;
 }
 
@@ -46,19 +41,6 @@ void io_failure(std::string reason, int unit, std::optional<std::string> file, s
     throw e;
 }
 
-std::string fp_note() {
-    const platform::FpFlags f = platform::fp_raised();
-    if (!(f.invalid || f.divide_by_zero || f.overflow || f.underflow || f.denormal)) return {};
-    std::string note = "Note: The following floating-point exceptions are signalling:";
-    if (f.invalid) note += " IEEE_INVALID_FLAG";
-    if (f.divide_by_zero) note += " IEEE_DIVIDE_BY_ZERO";
-    if (f.overflow) note += " IEEE_OVERFLOW_FLAG";
-    if (f.underflow) note += " IEEE_UNDERFLOW_FLAG";
-    if (f.denormal) note += " IEEE_DENORMAL";
-    note += '\n';
-    return note;
-}
-
 namespace {
 
 // The source file named in a failure report: its name within the source tree.
@@ -84,33 +66,6 @@ std::string failure_report(const Ending& e) {
     r += "\nError termination. Backtrace:\n";
     r += "#0  in " + std::string(e.where.function_name()) + "\n\tat " + src + ":" + line + "\n";
     return r;
-}
-
-int finish(const Ending& e) {
-    // Every line written before the ending goes into its stream or file first.
-    flush_all_units();
-    std::string err;
-    int status = 0;
-    switch (e.kind) {
-        case Ending::Kind::plain:
-            err = fp_note();
-            status = e.code;
-            break;
-        case Ending::Kind::numeric:
-            err = fp_note() + "STOP " + std::to_string(e.code) + "\n";
-            status = e.code;
-            break;
-        case Ending::Kind::text:
-            err = fp_note() + "STOP " + e.text + "\n";
-            status = text_stop_status;
-            break;
-        case Ending::Kind::io_failure:
-            err = failure_report(e);
-            status = 2;
-            break;
-    }
-    write_console_error(err);
-    return status;
 }
 
 }  // namespace textio

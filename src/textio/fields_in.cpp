@@ -140,12 +140,6 @@ bool ends_value(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';' |
 
 }  // namespace
 
-std::string read_a(std::string_view line, std::size_t width) {
-    std::string item(line.substr(0, width));
-    item.resize(width, ' ');
-    return item;
-}
-
 ReadReason read_i3(std::string_view line, std::int32_t& out) {
     bool negative = false;
     bool seen_sign = false;

@@ -14,9 +14,6 @@ namespace textio {
 // The reason text of a failed read, or nothing when the read succeeded.
 using ReadReason = std::optional<std::string>;
 
-// a / aN: the first `width` characters of the line, blank-padded to `width`.
-std::string read_a(std::string_view line, std::size_t width);
-
 // i3 from the start of a line (a comma ends the field).
 ReadReason read_i3(std::string_view line, std::int32_t& out);
 

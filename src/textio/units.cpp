@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "textio/endings.hpp"
+#include "textio/fixed_text.hpp"
+#include "textio/unit_numbers.hpp"
 
 namespace textio {
 
@@ -73,7 +75,7 @@ void OutUnit::flush(std::source_location where) {
     // What was written on standard output shows before what follows on standard error.
     if (immediate_) console_out().flush_quietly();
     std::string error;
-    if (!send(error) && unit_ != 6 && unit_ != 0) io_failure(error, unit_, name_, where);
+    if (!send(error) && unit_ != unit_stdout && unit_ != unit_stderr) io_failure(error, unit_, name_, where);
 }
 
 void OutUnit::flush_quietly() {
@@ -116,7 +118,7 @@ void InUnit::feed(std::string text) {
 bool InUnit::fill(std::source_location where) {
     if (eof_ || !open_) return false;
     // A prompt is visible before its answer is read.
-    if (unit_ == 5) console_out().flush_quietly();
+    if (unit_ == unit_stdin) console_out().flush_quietly();
     buffer_.erase(0, pos_);
     pos_ = 0;
     const std::size_t old = buffer_.size();
@@ -172,7 +174,7 @@ std::string InUnit::next_line_or_fail(std::source_location where) {
 }
 
 std::string InUnit::read_a(std::size_t width, std::source_location where) {
-    return textio::read_a(next_line_or_fail(where), width);
+    return fixed(next_line_or_fail(where), width);
 }
 
 std::int32_t InUnit::read_i3(std::source_location where) {
@@ -195,17 +197,17 @@ void InUnit::read_list(std::span<float> items, std::source_location where) {
 // ---------------------------------------------------------------- console
 
 InUnit& console_in() {
-    static InUnit unit(5, "stdin", platform::std_in(), false);
+    static InUnit unit(unit_stdin, "stdin", platform::std_in(), false);
     return unit;
 }
 
 OutUnit& console_out() {
-    static OutUnit unit(6, "stdout", platform::std_out(), false);
+    static OutUnit unit(unit_stdout, "stdout", platform::std_out(), false);
     return unit;
 }
 
 OutUnit& console_err() {
-    static OutUnit unit(0, "stderr", platform::std_err(), false);
+    static OutUnit unit(unit_stderr, "stderr", platform::std_err(), false);
     unit.immediate_ = true;
     return unit;
 }

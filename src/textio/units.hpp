@@ -73,6 +73,7 @@ public:
 
     // Field reads from the next line. A value that cannot be read, or the end
     // of the input, ends the run with the failure report naming this unit.
+    // aN: the first `width` characters of the next line, blank-padded to `width`.
     std::string read_a(std::size_t width, std::source_location where = std::source_location::current());
     std::int32_t read_i3(std::source_location where = std::source_location::current());
     float read_f10(std::source_location where = std::source_location::current());

@@ -7,6 +7,7 @@
 
 #include "textio/fields_in.hpp"
 #include "textio/fields_out.hpp"
+#include "textio/fixed_text.hpp"
 #include "textio/units.hpp"
 #include "textio_test_util.hpp"
 
@@ -94,8 +95,8 @@ TEST(FieldExamples, EveryDocumentedExample) {
         {"f10.0", "[1e3]", [] { return f10_read("1e3"); }, "1000"},
         {"f10.0", "all blank", [] { return f10_read("            "); }, "0"},
         {"f10.0", "[1.5+3]", [] { return f10_read("1.5+3"); }, "1500"},
-        {"a3", "[zt]", [] { return read_a("zt", 3); }, "zt "},
-        {"a3", "[ZTX9]", [] { return read_a("ZTX9", 3); }, "ZTX"},
+        {"a3", "[zt]", [] { return fixed("zt", 3); }, "zt "},
+        {"a3", "[ZTX9]", [] { return fixed("ZTX9", 3); }, "ZTX"},
         {"list x2", "[0 24]", [] { return list_read({"0 24", "9"}, 2); }, "0 24 | 1 line"},
         {"list x2", "[0,24]", [] { return list_read({"0,24", "9"}, 2); }, "0 24 | 1 line"},
         {"list x2", "[0] [24]", [] { return list_read({"0", "24", "9"}, 2); }, "0 24 | 2 lines"},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/finish.hpp"
 #include "platform/platform.hpp"
 #include "support/endings_assertions.hpp"
 #include "textio/endings.hpp"
@@ -27,7 +28,7 @@ Finished finish_of(const textio::Ending& e) {
     textio::console_out().capture(&out);
     textio::console_err().capture(&err);
     Finished f;
-    f.status = textio::finish(e);
+    f.status = driver::finish(e);
     textio::console_err().capture(nullptr);
     textio::console_out().capture(nullptr);
     f.err = err;
@@ -41,7 +42,7 @@ void raise_underflow() {
 }
 
 TEST(Endings, EachStopThrowsItsEnding) {
-    EXPECT_TRUE(is_plain_stop(ending_of([] { textio::stop_plain(); }), 0));
+    EXPECT_TRUE(is_plain_stop(ending_of([] { throw textio::Ending{}; }), 0));
     EXPECT_TRUE(is_plain_stop(ending_of([] { textio::stop_plain_failure(); }), 1));
     EXPECT_TRUE(is_plain_stop(ending_of([] { textio::stop_usage(); }), 2));
     EXPECT_TRUE(is_numeric_stop(ending_of([] { textio::stop_numeric(998); }), 998));
@@ -55,7 +56,7 @@ TEST(Endings, EachStopThrowsItsEnding) {
 
 TEST(Endings, FinishWritesTheStopLineAndGivesTheStatus) {
     platform::fp_clear();
-    EXPECT_TRUE(is_normal_end(finish_of(ending_of([] { textio::stop_plain(); }))));
+    EXPECT_TRUE(is_normal_end(finish_of(ending_of([] { throw textio::Ending{}; }))));
     EXPECT_TRUE(is_plain_stop(finish_of(ending_of([] { textio::stop_plain_failure(); })), 1));
     EXPECT_TRUE(is_plain_stop(finish_of(ending_of([] { textio::stop_usage(); })), 2));
 
@@ -85,7 +86,7 @@ TEST(Endings, FloatingPointNoteComesBeforeAStopButNotBeforeAReport) {
         std::function<testing::AssertionResult(const Finished&)> is_expected;
     };
     const std::vector<Case> cases = {
-        {"normal end", [] { textio::stop_plain(); }, [&](const Finished& f) { return is_plain_stop(f, 0, note); }},
+        {"normal end", [] { throw textio::Ending{}; }, [&](const Finished& f) { return is_plain_stop(f, 0, note); }},
         {"numeric stop", [] { textio::stop_numeric(20); },
          [&](const Finished& f) {
              return f.err == note + "STOP 20\n" ? is_numeric_stop(f, 20) : testing::AssertionFailure() << f.err;
@@ -214,7 +215,7 @@ TEST(Endings, FloatingPointNoteNamesEachFlagInItsOrder) {
         SCOPED_TRACE(c.what);
         platform::fp_clear();
         for (auto raise : c.raise) raise();
-        const std::string note = textio::fp_note();
+        const std::string note = driver::fp_note();
         platform::fp_clear();
         EXPECT_EQ(note, "Note: The following floating-point exceptions are signalling:" + c.names + "\n");
     }
@@ -222,7 +223,7 @@ TEST(Endings, FloatingPointNoteNamesEachFlagInItsOrder) {
     volatile float third = 1.0f;
     volatile float r = third / 3.0f;
     (void)r;
-    EXPECT_EQ(textio::fp_note(), "");
+    EXPECT_EQ(driver::fp_note(), "");
 }
 
 }  // namespace
