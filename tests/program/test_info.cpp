@@ -218,7 +218,7 @@ TEST(Info, CatalogueOfAConcentrationsFileAloneOfNoRecordAndOfAnOddLetter) {
         for (const auto& [letter, t] : c.records) results.record(t, letter, std::vector<float>(5, 1.0f));
         results.save(dir / (c.index.rfind("CCT", 0) == 0 ? "run.cct" : "run.bin"));
         write_text(dir / "run.REP", c.index);
-        for (const std::string& command : {"--info run", "info run"}) {
+        for (const char* command : {"--info run", "info run"}) {
             SCOPED_TRACE(command);
             const RunResult r = run_program(dir.path(), "", command);
             EXPECT_EQ(r.status, 0) << r.err;
