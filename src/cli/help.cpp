@@ -1,6 +1,17 @@
 #include "cli/help.hpp"
 
 // The exit statuses, the same for every command.
+// The options of the output, the same for series and profile.
+#define RODODORI_OUTPUT_OPTIONS                                                                  \
+    "  --format FORMAT   csv : tableau CSV (par defaut) ; json : document JSON ;\n"                 \
+    "                    html : page de graphiques\n"                                              \
+    "  --sep ,|;         separateur du CSV : ; ecrit les nombres avec une virgule decimale,\n"    \
+    "                    pour les tableurs en francais\n"                                          \
+    "  -o FICHIER        ecrit dans FICHIER au lieu de la sortie standard (un fichier\n"            \
+    "                    temporaire a cote prend sa place a la fin : un echec le laisse intact)\n" \
+    "  --strict          tout avertissement est une erreur (code 1, rien n'est ecrit)\n"          \
+    "  -h, --help        affiche cette aide\n"
+
 #define RODODORI_STATUSES                                                                        \
     "Codes de sortie (les memes pour series, profile et info) :\n"                               \
     "  0  fait (avertissements permis)\n"                                                        \
@@ -74,14 +85,7 @@ const char* const series_help =
     "                    un commentaire ; - lit l'entree standard)\n"
     "  --from HEURES     debut de la fenetre de dates (par defaut le debut du calcul)\n"
     "  --to HEURES       fin de la fenetre de dates (par defaut la fin du calcul)\n"
-    "  --format FORMAT   csv : tableau CSV (par defaut) ; json : document JSON ;\n"
-    "                    html : page de graphiques\n"
-    "  --sep ,|;         separateur du CSV : ; ecrit les nombres avec une virgule decimale,\n"
-    "                    pour les tableurs en francais\n"
-    "  -o FICHIER        ecrit dans FICHIER au lieu de la sortie standard (un fichier\n"
-    "                    temporaire a cote prend sa place a la fin : un echec le laisse intact)\n"
-    "  --strict          tout avertissement est une erreur (code 1, rien n'est ecrit)\n"
-    "  -h, --help        affiche cette aide\n"
+    RODODORI_OUTPUT_OPTIONS
     "\n"
     "CSV : une colonne hours (dates en heures), puis une colonne par courbe nommee\n"
     "<lettre>_<bief>_<pk> (Q_1_6000) ; une ligne par date stockee dans la fenetre ; une\n"
@@ -124,14 +128,7 @@ const char* const profile_help =
     "                    avec sa date\n"
     "  --from HEURES     debut de la fenetre des enveloppes (par defaut le debut du calcul)\n"
     "  --to HEURES       fin de la fenetre des enveloppes (par defaut la fin du calcul)\n"
-    "  --format FORMAT   csv : tableau CSV (par defaut) ; json : document JSON ;\n"
-    "                    html : page de graphiques\n"
-    "  --sep ,|;         separateur du CSV : ; ecrit les nombres avec une virgule decimale,\n"
-    "                    pour les tableurs en francais\n"
-    "  -o FICHIER        ecrit dans FICHIER au lieu de la sortie standard (un fichier\n"
-    "                    temporaire a cote prend sa place a la fin : un echec le laisse intact)\n"
-    "  --strict          tout avertissement est une erreur (code 1, rien n'est ecrit)\n"
-    "  -h, --help        affiche cette aide\n"
+    RODODORI_OUTPUT_OPTIONS
     "\n"
     "CSV : colonnes reach, section, pk, puis pour chaque variable une colonne par date\n"
     "(Z_24h, Z_first, Z_last) et, pour les enveloppes, Z_max, Z_max_hours, Z_min,\n"

@@ -79,13 +79,9 @@ RunFiles find_run(const std::string& base) {
     if (!lines) throw RunFileUnreadable(run.index, error);
     // The last matching line names the file: columns 5 on, without trailing blanks.
     for (const std::string& line : *lines) {
-        const std::string head = line.substr(0, 3);
-        const std::string name = textio::trim_right(line.size() > 4 ? std::string_view(line).substr(4) : "");
-        if (head == "BIN" || head == "bin") {
-            run.bin_name = name;
-        } else if (head == "CCT" || head == "cct") {
-            run.cct_name = name;
-        }
+        const auto named = driver::index_line(line);
+        if (!named) continue;
+        (named->concentrations ? run.cct_name : run.bin_name) = std::string(named->name);
     }
     if (run.bin_name && run.bin_name->empty()) run.bin_name.reset();
     if (run.cct_name && run.cct_name->empty()) run.cct_name.reset();

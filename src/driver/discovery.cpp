@@ -32,19 +32,28 @@ void find_results_file(Request& req) {
     const std::string name = textio::trim_right(req.fichier);
     textio::InUnit index(textio::unit_index, name, open_text(req.fichier), true);
     const bool concentrations = req.letter() == 'C';
-    const char* upper = concentrations ? "CCT" : "BIN";
-    const char* lower = concentrations ? "cct" : "bin";
-
     std::string raw;
     while (index.next_line(raw)) {
+        // The dialogue reads its lines as 80-character records and keeps 32
+        // characters of a name.
         const std::string line = textio::fixed(raw, line_width);
-        const std::string head = line.substr(0, 3);
-        if (head != upper && head != lower) continue;
-        // The name runs from column 5 to the last non-blank character.
-        const std::string body = textio::trim_right(line);
-        req.ficres = textio::fixed(body.size() > 4 ? std::string_view(body).substr(4) : std::string_view(), 32);
+        const auto named = index_line(line);
+        if (named && named->concentrations == concentrations) req.ficres = textio::fixed(named->name, 32);
     }
     index.close();
+}
+
+std::optional<IndexLine> index_line(std::string_view line) {
+    const std::string_view head = line.substr(0, 3);
+    IndexLine named;
+    if (head == "CCT" || head == "cct") {
+        named.concentrations = true;
+    } else if (head != "BIN" && head != "bin") {
+        return std::nullopt;
+    }
+    const auto last = line.find_last_not_of(' ');
+    if (last != std::string_view::npos && last >= 4) named.name = line.substr(4, last - 3);
+    return named;
 }
 
 void bound_by_last_date(Request& req) {

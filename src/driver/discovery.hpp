@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "driver/request.hpp"
@@ -10,6 +11,15 @@ namespace driver {
 // Takes the results file name from the last matching line of the run index
 // file `req.fichier`: "BIN"/"bin" lines, or "CCT"/"cct" lines for the letter C.
 void find_results_file(Request& req);
+
+// A line of a run index file that names a results file: "BIN"/"bin" (every
+// variable but C) or "CCT"/"cct" (concentrations) in columns 1 to 3, the name
+// from column 5 to the last non-blank character (empty when there is none).
+struct IndexLine {
+    bool concentrations = false;
+    std::string_view name;
+};
+std::optional<IndexLine> index_line(std::string_view line);
 
 // Bounds the profile date `req.temps` by the last simulated date of the
 // final-state file "Rivo_fin.ini".
