@@ -174,7 +174,13 @@ std::int64_t FileSource::read(void* dst, std::int64_t n, std::int64_t offset, st
 }
 
 int FileSource::gather(const Span* spans, std::size_t count, std::string& error) {
-    for (std::size_t i = 0; i < count; ++i) forecast_.took(spans[i].offset, spans[i].length);
+    // More stretches than the forecast keeps apart are needed whole, from the
+    // first byte to the last: told at once, not stretch by stretch.
+    if (count > NeedsForecast::most_ranges) {
+        forecast_.took(spans[0].offset, spans[count - 1].offset + spans[count - 1].length - spans[0].offset);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) forecast_.took(spans[i].offset, spans[i].length);
+    }
     switch (choice_.way) {
         case Way::mapped:
             if (mapped_.gather(spans, count)) return 1;
