@@ -1,6 +1,7 @@
 #include "cli/open_files.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "cli/failure.hpp"
 #include "cli/numbers.hpp"
@@ -94,6 +95,11 @@ void check_pk(const OpenFile& f, std::int32_t reach, float pk) {
         refuse("le Pk " + value_text(pk) + " est hors du bief " + std::to_string(reach) + ", qui va du Pk " +
                value_text(low) + " au Pk " + value_text(high) + " : sa section d'extremite n'est pas le lieu demande");
     }
+}
+
+WindowSeconds window_seconds(const std::optional<double>& from_hours, const std::optional<double>& to_hours) {
+    const double forever = std::numeric_limits<double>::infinity();
+    return {from_hours ? *from_hours * 3600.0 : -forever, to_hours ? *to_hours * 3600.0 : forever};
 }
 
 std::string window_text(const std::optional<double>& from, const std::optional<double>& to) {

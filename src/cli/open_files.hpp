@@ -60,6 +60,13 @@ void check_reach(const OpenFile& f, std::int32_t reach);
 // section would be an end of the reach, not the place asked.
 void check_pk(const OpenFile& f, std::int32_t reach, float pk);
 
+// The window asked, in seconds: the whole run where a bound is not given.
+struct WindowSeconds {
+    double from;
+    double to;
+};
+WindowSeconds window_seconds(const std::optional<double>& from_hours, const std::optional<double>& to_hours);
+
 // "la fenetre de 5 h a 6 h", "la fenetre a partir de 5 h", "le calcul".
 std::string window_text(const std::optional<double>& from_hours, const std::optional<double>& to_hours);
 // "de 0 h a 48 h": the first and the last stored date of a variable.

@@ -74,8 +74,7 @@ ProfileTime parse_profile_time(const std::string& text, const std::string& sourc
 }
 
 void profile(const ProfileOptions& o, Warnings& warnings) {
-    const double from = o.from_hours ? *o.from_hours * 3600.0 : -std::numeric_limits<double>::infinity();
-    const double to = o.to_hours ? *o.to_hours * 3600.0 : std::numeric_limits<double>::infinity();
+    const auto [from, to] = window_seconds(o.from_hours, o.to_hours);
 
     with_cli_failures([&] {
         const RunFiles run = find_run(o.base);

@@ -164,8 +164,7 @@ std::string json_document(const SeriesOptions& o, const RunFiles& run, const Ope
 }  // namespace
 
 void series(const SeriesOptions& o, Warnings& warnings) {
-    const double from = o.from_hours ? *o.from_hours * 3600.0 : -std::numeric_limits<double>::infinity();
-    const double to = o.to_hours ? *o.to_hours * 3600.0 : std::numeric_limits<double>::infinity();
+    const auto [from, to] = window_seconds(o.from_hours, o.to_hours);
 
     with_cli_failures([&] {
         const RunFiles run = find_run(o.base);

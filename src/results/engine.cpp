@@ -341,6 +341,14 @@ struct Engine::Impl {
         }
     }
 
+    // The catalogue is served at the end of the file, or where the pass
+    // stopped when it covers the records read only.
+    void close_catalogue(bool at_end) {
+        if (!catalogue_asked || !(at_end || catalogue_scope == CatalogueScope::records_read)) return;
+        catalogue.served = true;
+        catalogue.reached_end = at_end;
+    }
+
     void note_in_catalogue(const TimeRecord& rec) {
         ++catalogue.records;
         std::int32_t& at = variable_of[rec.a];
@@ -485,10 +493,7 @@ void Engine::run() {
             }
         }
     }
-    if (m.catalogue_asked && (reached_end_ || m.catalogue_scope == CatalogueScope::records_read)) {
-        m.catalogue.served = true;
-        m.catalogue.reached_end = reached_end_;
-    }
+    m.close_catalogue(reached_end_);
 }
 
 void Engine::read_on() {
@@ -503,10 +508,7 @@ void Engine::read_on() {
         if (m.catalogue_asked) m.note_in_catalogue(rec);
     }
     reached_end_ = true;
-    if (m.catalogue_asked) {
-        m.catalogue.served = true;
-        m.catalogue.reached_end = true;
-    }
+    m.close_catalogue(true);
 }
 
 }  // namespace results

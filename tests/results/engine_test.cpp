@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "support/fixtures.hpp"
@@ -280,6 +281,16 @@ TEST(Engine, EnvelopesKeepTheirExtremesAndTheEarliestDateOfATie) {
     }
 }
 
+// The refusal that ends the engine's pass, if any.
+std::optional<results::RecordRefused> refusal_of(Engine& engine) {
+    try {
+        engine.run();
+    } catch (const results::RecordRefused& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
 TEST(Engine, RecordsThatCannotServeARequestAreTypedErrors) {
     using P = results::RecordRefused::Problem;
     {
@@ -289,17 +300,14 @@ TEST(Engine, RecordsThatCannotServeARequestAreTypedErrors) {
         ResultsFile file = open(f);
         Engine engine(file);
         engine.add(series('Q', 5, 0, 9));
-        try {
-            engine.run();
-            FAIL() << "no error";
-        } catch (const results::RecordRefused& e) {
-            EXPECT_EQ(e.problem, P::missing_section);
-            EXPECT_EQ(e.file, "run.bin");
-            EXPECT_EQ(e.date, 3600.0);
-            EXPECT_EQ(e.letter, 'Q');
-            EXPECT_EQ(e.values, 3);
-            EXPECT_EQ(e.needed, 5);
-        }
+        const auto e = refusal_of(engine);
+        ASSERT_TRUE(e) << "no error";
+        EXPECT_EQ(e->problem, P::missing_section);
+        EXPECT_EQ(e->file, "run.bin");
+        EXPECT_EQ(e->date, 3600.0);
+        EXPECT_EQ(e->letter, 'Q');
+        EXPECT_EQ(e->values, 3);
+        EXPECT_EQ(e->needed, 5);
         // What was kept before it stays.
         EXPECT_EQ(engine.series(0).points.size(), 1u);
     }
@@ -310,16 +318,13 @@ TEST(Engine, RecordsThatCannotServeARequestAreTypedErrors) {
         ResultsFile file = open(f);
         Engine engine(file);
         engine.add(series('Q', 5, 0, 9));
-        try {
-            engine.run();
-            FAIL() << "no error";
-        } catch (const results::RecordRefused& e) {
-            EXPECT_EQ(e.problem, P::too_many_values);
-            EXPECT_EQ(e.date, 7200.0);
-            EXPECT_EQ(e.letter, 'V');
-            EXPECT_EQ(e.values, 15002);
-            EXPECT_EQ(e.limit, 15001);
-        }
+        const auto e = refusal_of(engine);
+        ASSERT_TRUE(e) << "no error";
+        EXPECT_EQ(e->problem, P::too_many_values);
+        EXPECT_EQ(e->date, 7200.0);
+        EXPECT_EQ(e->letter, 'V');
+        EXPECT_EQ(e->values, 15002);
+        EXPECT_EQ(e->limit, 15001);
     }
 }
 
