@@ -1,6 +1,10 @@
 #include "cli/failure.hpp"
 
+#include <algorithm>
+
 #include "cli/numbers.hpp"
+#include "cli/run_json.hpp"
+#include "results/network.hpp"
 
 namespace cli {
 
@@ -52,20 +56,48 @@ Failure failure_of(const results::RecordRefused& e) {
             : "n'a que " + std::to_string(e.values) + " valeurs : la section " + std::to_string(e.needed) + " manque";
     std::string letter = e.letter > 32 && e.letter < 127 ? std::string(1, static_cast<char>(e.letter))
                                                          : "#" + std::to_string(e.letter);
-    return Failure(status_files, "fichier de resultats " + e.file + " : l'enregistrement de " + letter + " a " +
-                                     double_text(hours_of(e.date)) + " h " + what);
+    // A record without a section asked is whole: what it says can be told.
+    return Failure(e.problem == P::missing_section ? status_refused : status_files,
+                   "fichier de resultats " + e.file + " : l'enregistrement de " + letter + " a " +
+                       double_text(hours_of(e.date)) + " h " + what);
 }
 
-bool ends_inside_a_record(const results::ReadFailure& e) {
-    return e.kind == results::ReadFailure::Kind::cut_in_record || e.kind == results::ReadFailure::Kind::corrupt_marker;
-}
-
-std::string cut_warning(const results::ReadFailure& e, const std::optional<double>& last_whole_date) {
-    const std::string head = "le fichier de resultats " + e.file +
-                             " s'arrete au milieu d'un enregistrement (calcul en cours ou interrompu) : ";
-    if (!last_whole_date) return head + "il n'a aucun enregistrement entier";
-    return head + "resultats jusqu'au dernier enregistrement entier, date de " +
-           double_text(hours_of(*last_whole_date)) + " h";
+std::string unreadable_warning(const std::string& file, std::int64_t file_size,
+                               const results::UnreadableRecord& at,
+                               const std::vector<results::VariableSummary>& read, const std::vector<char>& letters) {
+    using R = results::UnreadableRecord::Reason;
+    // Nothing read from the record is told: it failed to be one.
+    const std::string record = "l'enregistrement de resultats numero " + std::to_string(at.number);
+    std::string why;
+    switch (at.reason) {
+        case R::cut: why = record + " est coupe par la fin du fichier (calcul en cours ou interrompu)"; break;
+        case R::empty: why = record + " est vide"; break;
+        case R::too_short: why = record + " est plus court que ses champs"; break;
+        case R::count_outside:
+            why = "le nombre de valeurs de " + record + " est negatif ou superieur a " +
+                  std::to_string(results::max_sections);
+            break;
+        case R::no_letter: why = record + " n'a pas de lettre de variable lisible"; break;
+        case R::no_date: why = "la date de " + record + " n'est pas un nombre fini"; break;
+    }
+    const std::int64_t after = std::max<std::int64_t>(file_size - at.offset, 0);
+    std::string text = "le fichier de resultats " + file + " est illisible a partir de l'octet " +
+                       std::to_string(at.offset) + " (" +
+                       (after == 1 ? std::string("1 octet suit") : std::to_string(after) + " octets suivent") +
+                       ") : " + why;
+    std::vector<std::uint8_t> named;
+    for (char l : letters) named.push_back(static_cast<std::uint8_t>(l));
+    if (letters.empty())
+        for (const results::VariableSummary& v : read) named.push_back(v.letter);
+    if (named.empty()) return text + " ; il n'a aucun enregistrement entier";
+    text += " ; resultats jusqu'au dernier enregistrement entier de chaque variable :";
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const auto v = std::find_if(read.begin(), read.end(),
+                                    [&](const results::VariableSummary& s) { return s.letter == named[i]; });
+        text += (i == 0 ? " " : ", ") + letter_text(named[i]) +
+                (v == read.end() ? " sans enregistrement entier" : " a " + double_text(hours_of(v->last)) + " h");
+    }
+    return text;
 }
 
 Failure failure_of(const RunFileUnreadable& e) {

@@ -6,18 +6,20 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "results/errors.hpp"
+#include "results/requests.hpp"
 
 namespace cli {
 
 // Exit statuses of the command line, the same for every command.
 inline constexpr int status_done = 0;     // done, warnings allowed
-inline constexpr int status_refused = 1;  // the run cannot serve the request (reach, Pk, variable, date),
-                                          // or a warning under --strict
+inline constexpr int status_refused = 1;  // the run cannot serve the request (reach, Pk, variable, date,
+                                          // a section missing from a record), or a warning under --strict
 inline constexpr int status_usage = 2;    // the command line is wrong
-inline constexpr int status_files = 3;    // a file cannot be opened, read or written, or is corrupt or refused
-inline constexpr int status_partial = 4;  // written, but a results file ends inside a record
+inline constexpr int status_files = 3;    // a file cannot be opened, read or written, or a header cannot be held
+inline constexpr int status_partial = 4;  // written, but a results file is readable only up to a record
 
 struct Failure : std::runtime_error {
     Failure(int s, std::string message, std::string hint_command = {})
@@ -55,11 +57,13 @@ Failure failure_of(const results::RecordRefused& e);
 Failure failure_of(const RunFileUnreadable& e);
 Failure failure_of(const NoResultsFile& e);
 
-// A results file that ends inside a record or inside a marker: a run still
-// being written, or stopped by a crash. What was read whole can be given.
-bool ends_inside_a_record(const results::ReadFailure& e);
-// The warning for such a file, naming the date of its last whole record.
-std::string cut_warning(const results::ReadFailure& e, const std::optional<double>& last_whole_date);
+// The warning for a results file readable only up to a record (a run still
+// being written, stopped by a crash, or damaged): where it stops being
+// readable and why, and the date of the last whole record of each of
+// `letters` (of every variable read when none is given).
+std::string unreadable_warning(const std::string& file, std::int64_t file_size,
+                               const results::UnreadableRecord& at,
+                               const std::vector<results::VariableSummary>& read, const std::vector<char>& letters);
 
 // Runs `work`, turning the failures of the run's files into Failure.
 template <class Work>

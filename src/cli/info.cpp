@@ -59,23 +59,30 @@ Described files_of(const RunFiles& run) {
     return d;
 }
 
+// The info command (with `warnings`) reads every record checked whole, --info
+// (without) as the tool always has.
+results::ResultsFile open_results(const std::string& path, const Warnings* warnings) {
+    return results::ResultsFile::open(path, nullptr, results::RecordReader::Access::chosen,
+                                      warnings != nullptr ? results::RecordReader::Framing::checked
+                                                          : results::RecordReader::Framing::stepped_over);
+}
+
 // One pass over the time records: only their count, date and letter are read.
-// With `warnings` (the info command, not --info), a file that ends inside a
-// record is described up to its last whole record, with a warning.
+// With `warnings`, a file readable only up to a record is described up to its
+// last whole record, with a warning.
 results::CatalogueResult catalogue_pass(results::ResultsFile& file, Warnings* warnings) {
     results::Engine engine(file);
     engine.add_catalogue();
-    try {
-        engine.run();
-    } catch (const results::ReadFailure& e) {
-        if (warnings == nullptr || !ends_inside_a_record(e)) throw;
-        warnings->add_partial(cut_warning(e, engine.last_whole_date()));
+    engine.run();
+    if (warnings != nullptr && engine.unreadable()) {
+        warnings->add_partial(unreadable_warning(file.name(), file.reader().file_size(), *engine.unreadable(),
+                                                 engine.catalogue().variables, {}));
     }
     return engine.catalogue();
 }
 
 void text_catalogue(const std::string& path, const Lines& out, Warnings* warnings) {
-    results::ResultsFile file = results::ResultsFile::open(path);
+    results::ResultsFile file = open_results(path, warnings);
     const results::data_rododori& net = file.network();
     out(" Fichier de resultats : " + path);
     out(" Taille : " + std::to_string(file.reader().file_size()) + " octets");
@@ -124,7 +131,7 @@ void text(const RunFiles& run, const Lines& out, Warnings* warnings) {
 }
 
 Json json_catalogue(const std::string& path, const std::vector<std::string>& lines, Warnings& warnings) {
-    results::ResultsFile file = results::ResultsFile::open(path);
+    results::ResultsFile file = open_results(path, &warnings);
     const results::data_rododori& net = file.network();
     Json j;
     j["file"] = json_text(path);

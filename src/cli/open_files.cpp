@@ -20,7 +20,9 @@ OpenFile& OpenFiles::for_letter(char letter) {
     if (it == files_.end()) {
         auto f = std::make_unique<OpenFile>();
         f->path = *path;
-        f->file = std::make_unique<results::ResultsFile>(results::ResultsFile::open(*path));
+        // Every record checked whole: a file that stops being readable is told.
+        f->file = std::make_unique<results::ResultsFile>(results::ResultsFile::open(
+            *path, nullptr, results::RecordReader::Access::chosen, results::RecordReader::Framing::checked));
         f->engine = std::make_unique<results::Engine>(*f->file);
         // The letters met on the way, without holding the pass to the end.
         f->engine->add_catalogue(results::CatalogueScope::records_read);
@@ -34,13 +36,12 @@ OpenFile& OpenFiles::for_letter(char letter) {
 
 template <class Step>
 void OpenFiles::guarded(OpenFile& f, Step step) {
-    try {
-        step();
-    } catch (const results::ReadFailure& e) {
-        if (!ends_inside_a_record(e)) throw;
-        f.cut = true;
-        warnings_.add_partial(cut_warning(e, f.engine->last_whole_date()));
-    }
+    step();
+    const auto& unreadable = f.engine->unreadable();
+    if (!unreadable || f.warned) return;
+    f.warned = true;
+    warnings_.add_partial(unreadable_warning(f.path, f.file->reader().file_size(), *unreadable,
+                                             f.engine->catalogue().variables, f.letters));
 }
 
 void OpenFiles::run_all() {

@@ -21,10 +21,10 @@ struct OpenFile {
     std::unique_ptr<results::ResultsFile> file;
     std::unique_ptr<results::Engine> engine;
     std::vector<char> letters;  // the letters taken from it, in the order asked
-    // The file ends inside a record: the pass ended at its last whole record.
-    bool cut = false;
-    // Whether the pass has met the end of the file, or its cut.
-    bool seen_whole() const { return cut || engine->reached_end(); }
+    // The file is readable only up to a record, and the warning is given.
+    bool warned = false;
+    // Whether the pass has met the end of the file, or of its readable part.
+    bool seen_whole() const { return engine->finished(); }
 };
 
 class OpenFiles {
@@ -32,8 +32,9 @@ public:
     OpenFiles(const RunFiles& run, Warnings& warnings) : run_(run), warnings_(warnings) {}
     // The file that holds `letter`, opened on first use (header read).
     OpenFile& for_letter(char letter);
-    // One pass over each file. A file that ends inside a record ends its pass
-    // there, with a warning: what was read whole stays.
+    // One pass over each file. A record that cannot be read (the file cut
+    // inside it, or damaged) ends the pass there, with a warning and status 4:
+    // what was read whole stays.
     void run_all();
     // What the whole file holds of a letter: none when it has no record of it
     // (up to its last whole record). The pass reads on to the end of the file

@@ -419,10 +419,75 @@ const ProfileResult& Engine::profile(std::size_t i) const { return impl_->profil
 const EnvelopeResult& Engine::envelope(std::size_t i) const { return impl_->envelopes.at(i); }
 const CatalogueResult& Engine::catalogue() const { return impl_->catalogue; }
 
+namespace {
+
+// Thrown inside the pass for a record whose content a checked reading refuses.
+struct ContentRefused {
+    UnreadableRecord::Reason reason;
+};
+
+using Reason = UnreadableRecord::Reason;
+
+Reason reason_of(const ReadFailure& e) {
+    return e.kind == ReadFailure::Kind::past_end_of_record ? Reason::too_short : Reason::cut;
+}
+
+}  // namespace
+
+// With whole records checked, what a time record must be to be read at all.
+// Its count, date and letter are read first; a record that lacks one of them
+// (an empty record, such as the 4-byte marker of 0 of a zeroed tail, or a
+// shorter payload) is not a time record. A count that is negative or above
+// the capacity of a record is no count of values; a letter outside the
+// printable characters names no variable; a date that is not a finite number
+// cannot be placed in the run. Then every value the count claims must be in
+// the record and the record whole in the file, closing markers included.
+// Bytes of the payload past the values are allowed, as they always have been.
+bool Engine::next_head(RecordReader& reader, TimeRecord& rec) {
+    const bool long_t = impl_->net.long_t;
+    if (reader.framing() != RecordReader::Framing::checked) return read_time_record_head(reader, long_t, rec);
+    if (!reader.next_record()) return false;
+    if (reader.record_used_up()) throw ContentRefused{Reason::empty};
+    rec.npts = reader.int32();
+    rec.t = long_t ? reader.real8() : static_cast<double>(reader.real4());
+    rec.a = reader.letter();
+    if (rec.npts < 0 || rec.npts > max_sections) throw ContentRefused{Reason::count_outside};
+    if (rec.a <= ' ' || rec.a >= 127) throw ContentRefused{Reason::no_letter};
+    if (!std::isfinite(rec.t)) throw ContentRefused{Reason::no_date};
+    return true;
+}
+
+void Engine::end_whole(RecordReader& reader) {
+    if (reader.framing() == RecordReader::Framing::checked) reader.end_record();
+    ++records_whole_;
+}
+
+template <class Pass>
+void Engine::guarded(RecordReader& reader, Pass&& pass) {
+    const bool checked = reader.framing() == RecordReader::Framing::checked;
+    try {
+        pass();
+        return;
+    } catch (const ReadFailure& e) {
+        if (!checked || e.kind == ReadFailure::Kind::system) {
+            // What was read whole stays: the last record of a letter is the last whole one.
+            impl_->finish_last_records(false);
+            throw;
+        }
+        unreadable_ = UnreadableRecord{reason_of(e), reader.record_offset(), records_whole_ + 1};
+    } catch (const ContentRefused& e) {
+        unreadable_ = UnreadableRecord{e.reason, reader.record_offset(), records_whole_ + 1};
+    }
+    // The readable part ends here: the pass ends as at the end of the file,
+    // with what was read whole.
+    impl_->finish_last_records(false);
+    if (impl_->catalogue_asked) impl_->catalogue.served = true;
+}
+
 void Engine::run() {
     Impl& m = *impl_;
     RecordReader& reader = m.file.reader();
-    const bool long_t = m.net.long_t;
+    const bool checked = reader.framing() == RecordReader::Framing::checked;
 
     const bool catalogue_holds = m.catalogue_asked && m.catalogue_scope == CatalogueScope::whole_file;
     m.active = m.tasks.size() + (catalogue_holds ? 1 : 0);
@@ -439,18 +504,25 @@ void Engine::run() {
     m.serve_windows_before(earliest_date);
 
     TimeRecord rec;
-    try {
+    guarded(reader, [&] {
         while (m.active > 0) {
-            if (!read_time_record_head(reader, long_t, rec)) {
+            if (!next_head(reader, rec)) {
                 reached_end_ = true;
                 break;
             }
             ++records_read_;
             const std::vector<Task*>& wanting = m.wanting(rec.a, rec.t);
-            for (const Task* t : wanting) {
-                if (t->needs_values()) require_section(reader, rec, t->last);
-            }
             const std::int64_t count = std::max(rec.npts, 0);
+            for (const Task* t : wanting) {
+                if (!t->needs_values() || rec.npts >= t->last) continue;
+                // A record without a section a request needs is refused; read
+                // with whole records checked, once it is known to be whole.
+                if (checked) {
+                    reader.skip(4 * count);
+                    reader.end_record();
+                }
+                require_section(reader, rec, t->last);
+            }
             Plan* plan = nullptr;
             if (wanting.empty()) {
                 reader.skip(4 * count);
@@ -460,6 +532,7 @@ void Engine::run() {
                 const auto& reads = plan->reads[plan->current];
                 reader.real4_stretches(reads.data(), reads.size(), count);
             }
+            end_whole(reader);
             last_whole_date_ = rec.t;
 
             if (plan != nullptr) {
@@ -476,11 +549,8 @@ void Engine::run() {
             if (m.catalogue_asked) m.note_in_catalogue(rec);
             m.serve_windows_before(rec.t);
         }
-    } catch (const ReadFailure&) {
-        // What was read whole stays: the last record of a letter is the last whole one.
-        m.finish_last_records(false);
-        throw;
-    }
+    });
+    if (unreadable_) return;
 
     if (reached_end_) {
         m.finish_last_records(true);
@@ -498,17 +568,20 @@ void Engine::run() {
 
 void Engine::read_on() {
     Impl& m = *impl_;
-    if (reached_end_) return;
+    if (finished()) return;
     RecordReader& reader = m.file.reader();
     TimeRecord rec;
-    while (read_time_record_head(reader, m.net.long_t, rec)) {
-        ++records_read_;
-        reader.skip(4 * static_cast<std::int64_t>(std::max(rec.npts, 0)));
-        last_whole_date_ = rec.t;
-        if (m.catalogue_asked) m.note_in_catalogue(rec);
-    }
-    reached_end_ = true;
-    m.close_catalogue(true);
+    guarded(reader, [&] {
+        while (next_head(reader, rec)) {
+            ++records_read_;
+            reader.skip(4 * static_cast<std::int64_t>(std::max(rec.npts, 0)));
+            end_whole(reader);
+            last_whole_date_ = rec.t;
+            if (m.catalogue_asked) m.note_in_catalogue(rec);
+        }
+        reached_end_ = true;
+        m.close_catalogue(true);
+    });
 }
 
 }  // namespace results

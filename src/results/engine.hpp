@@ -11,6 +11,12 @@
 // Failures are thrown: ReadFailure, RecordRefused. The results gathered
 // before a failure stay in the engine: everything up to the last whole record
 // read (see last_whole_date()).
+//
+// On a file read with whole records checked (RecordReader::Framing::checked),
+// a time record that cannot be read, its framing or its content, is not a
+// failure: it ends the readable part of the file, the pass ends there as at
+// the end of the file, and unreadable() tells where. Only a system read error
+// is thrown then, and a whole record without a section a request needs.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +26,7 @@
 
 #include "results/header_reader.hpp"
 #include "results/requests.hpp"
+#include "results/time_record.hpp"
 
 namespace results {
 
@@ -55,13 +62,27 @@ public:
     // The date of the last record read whole, if any.
     std::optional<double> last_whole_date() const { return last_whole_date_; }
     std::int64_t records_read() const { return records_read_; }
+    // Where the readable part of the file ended (checked framing only).
+    const std::optional<UnreadableRecord>& unreadable() const { return unreadable_; }
+    // Whether the pass has nothing more to read: the end of the file, or of its readable part.
+    bool finished() const { return reached_end_ || unreadable_.has_value(); }
 
 private:
+    // Starts the next time record and reads its head; false at the end of the file.
+    bool next_head(RecordReader& reader, TimeRecord& rec);
+    // Ends the current record, checked when whole records are; it is whole then.
+    void end_whole(RecordReader& reader);
+    // Runs `pass`; with checked framing, a record that cannot be read ends it.
+    template <class Pass>
+    void guarded(RecordReader& reader, Pass&& pass);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool reached_end_ = false;
     std::optional<double> last_whole_date_;
     std::int64_t records_read_ = 0;
+    std::int64_t records_whole_ = 0;
+    std::optional<UnreadableRecord> unreadable_;
 };
 
 }  // namespace results

@@ -79,4 +79,21 @@ struct RecordRefused : std::runtime_error {
     std::int32_t limit = 0;    // too_many_values: the capacity
 };
 
+// Where the readable part of a results file ends, when it is read with whole
+// records checked: at the first time record that cannot be read. Nothing read
+// from it is trusted, so it is told by its place only, never by its fields.
+struct UnreadableRecord {
+    enum class Reason {
+        cut,            // the file ends inside it, or inside its leading marker
+        empty,          // it has no payload, not even a count of values
+        too_short,      // its payload is shorter than its fields, or than the values its count claims
+        count_outside,  // its count of values is negative or above what a time record can hold
+        no_letter,      // its variable letter is not a printable character
+        no_date,        // its date is not a finite number
+    };
+    Reason reason = Reason::cut;
+    std::int64_t offset = 0;  // of its leading marker: the readable part is the bytes before it
+    std::int64_t number = 0;  // among the time records, from 1
+};
+
 }  // namespace results

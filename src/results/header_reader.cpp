@@ -122,11 +122,12 @@ ResultsFile::ResultsFile(std::unique_ptr<RecordReader> reader, HeaderObserver* o
     read_header(*reader_, *network_, observer);
 }
 
-ResultsFile ResultsFile::open(const std::string& path, HeaderObserver* observer, RecordReader::Access access) {
+ResultsFile ResultsFile::open(const std::string& path, HeaderObserver* observer, RecordReader::Access access,
+                              RecordReader::Framing framing) {
     std::string error;
     const platform::Handle h = platform::open_read(path, error);
     if (h == platform::invalid_handle) throw OpenFailure(path, error);
-    return ResultsFile(std::make_unique<RecordReader>(h, path, access), observer);
+    return ResultsFile(std::make_unique<RecordReader>(h, path, access, framing), observer);
 }
 
 }  // namespace results

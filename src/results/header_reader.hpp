@@ -33,7 +33,8 @@ class ResultsFile {
 public:
     // Opens the file and reads its header. Throws OpenFailure, ReadFailure or HeaderRefused.
     static ResultsFile open(const std::string& path, HeaderObserver* observer = nullptr,
-                            RecordReader::Access access = RecordReader::Access::chosen);
+                            RecordReader::Access access = RecordReader::Access::chosen,
+                            RecordReader::Framing framing = RecordReader::Framing::stepped_over);
     // Reads the header from a reader already open (tests give their own byte source).
     explicit ResultsFile(std::unique_ptr<RecordReader> reader, HeaderObserver* observer = nullptr);
 

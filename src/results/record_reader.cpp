@@ -19,8 +19,10 @@ std::int32_t decode_i32(const unsigned char* b) {
 RecordReader::RecordReader(std::unique_ptr<ByteSource> source, std::string name)
     : source_(std::move(source)), name_(std::move(name)) {}
 
-RecordReader::RecordReader(platform::Handle h, std::string name, Access access)
-    : RecordReader(std::make_unique<FileSource>(h, access), std::move(name)) {}
+RecordReader::RecordReader(platform::Handle h, std::string name, Access access, Framing framing)
+    : RecordReader(std::make_unique<FileSource>(h, access), std::move(name)) {
+    framing_ = framing;
+}
 
 RecordReader::~RecordReader() { close(); }
 
@@ -57,6 +59,7 @@ void RecordReader::start_piece(std::int32_t marker) {
 
 bool RecordReader::next_record(where_t where) {
     if (in_record_) end_record(where);
+    record_offset_ = pos_;
     std::int32_t marker = 0;
     const int got = read_marker(marker, where);
     if (got == 0) return false;
@@ -192,19 +195,34 @@ void RecordReader::skip(std::int64_t n, where_t where) {
     if (n > 0) take(nullptr, n, where);
 }
 
+void RecordReader::require_held(std::int64_t end, where_t where) {
+    std::string error;
+    const int held = source_->holds(end, error);
+    if (held < 0) throw ReadFailure(ReadFailure::Kind::system, error, name_, where);
+    if (held == 0) fail(ReadFailure::Kind::cut_in_record, reason_structure, where);
+}
+
 void RecordReader::end_record(where_t where) {
     if (!in_record_) return;
     in_record_ = false;
+    const bool checked = framing_ == Framing::checked;
     pos_ += piece_left_ + 4;  // rest of the piece and its trailing marker
     piece_left_ = 0;
+    if (checked) require_held(pos_, where);
     while (!last_piece_) {
         std::int32_t marker = 0;
         const int got = read_marker(marker, where);
-        if (got == 0) break;  // the file ends here: the next read meets its end
+        if (got == 0) {
+            // Stepped over, the file ends here and the next read meets its
+            // end; checked, a record whose last piece is missing is cut.
+            if (checked) fail(ReadFailure::Kind::cut_in_record, reason_structure, where);
+            break;
+        }
         if (got < 4) fail(ReadFailure::Kind::corrupt_marker, reason_corrupt, where);
         start_piece(marker);
         pos_ += piece_left_ + 4;
         piece_left_ = 0;
+        if (checked) require_held(pos_, where);
     }
     last_piece_ = true;
 }

@@ -11,6 +11,13 @@
 // The reader does the framing only; the bytes come from a ByteSource. A
 // failure is thrown as a ReadFailure naming the statement that asked for the
 // field.
+//
+// Closing markers are stepped over unseen by default, so a record whose tail
+// is cut off is found only by the read after it. Read with whole records
+// checked, ending a record checks that the file holds all of it, closing
+// markers included: a file that ends anywhere but just after a whole record
+// fails where it ends. Neither way looks at the value of a closing marker,
+// which writers do not all set alike.
 #pragma once
 
 #include <cstdint>
@@ -30,14 +37,22 @@ class RecordReader {
 public:
     using where_t = std::source_location;
     using Access = FileSource::Access;
+    enum class Framing {
+        stepped_over,  // closing markers are stepped over unseen
+        checked,       // ending a record checks that the file holds all of it
+    };
 
     // Reads the bytes from `source`; `name` is the file named in failures.
     RecordReader(std::unique_ptr<ByteSource> source, std::string name);
     // Takes ownership of an open handle on the results file.
-    RecordReader(platform::Handle h, std::string name, Access access = Access::chosen);
+    RecordReader(platform::Handle h, std::string name, Access access = Access::chosen,
+                 Framing framing = Framing::stepped_over);
     ~RecordReader();
     RecordReader(const RecordReader&) = delete;
     RecordReader& operator=(const RecordReader&) = delete;
+
+    void set_framing(Framing framing) { framing_ = framing; }
+    Framing framing() const { return framing_; }
 
     // Starts the next record. False when the file ends where a record would begin.
     bool next_record(where_t where = where_t::current());
@@ -69,6 +84,13 @@ public:
     // Steps over the rest of the record: the file is left on the next record.
     void end_record(where_t where = where_t::current());
 
+    // Offset of the leading marker of the record started last (or that the
+    // last call of next_record failed to start).
+    std::int64_t record_offset() const { return record_offset_; }
+    // Whether every byte of the record has been taken: true at once for an
+    // empty record.
+    bool record_used_up() const { return piece_left_ == 0 && last_piece_; }
+
     const std::string& name() const { return name_; }
     std::int64_t file_size() const { return source_->size(); }
     ByteSource& source() { return *source_; }
@@ -80,13 +102,17 @@ private:
     // Reads a 4-byte marker at pos_: 4 (read), 0 (end of file) or 1-3 bytes found.
     int read_marker(std::int32_t& marker, where_t where);
     void start_piece(std::int32_t marker);
+    // Checked framing: fails unless the file holds its first `end` bytes.
+    void require_held(std::int64_t end, where_t where);
     std::int64_t fetch(void* dst, std::int64_t n, std::int64_t off, where_t where);
     [[noreturn]] void fail(ReadFailure::Kind kind, const char* reason, where_t where);
 
     std::unique_ptr<ByteSource> source_;
     std::vector<ByteSource::Span> spans_;
     std::string name_;
+    Framing framing_ = Framing::stepped_over;
     std::int64_t pos_ = 0;         // file offset of the next byte of the record
+    std::int64_t record_offset_ = 0;
     std::int64_t piece_left_ = 0;  // payload bytes left in the current piece
     bool last_piece_ = true;
     bool in_record_ = false;
