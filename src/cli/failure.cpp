@@ -77,7 +77,6 @@ std::string unreadable_warning(const std::string& file, std::int64_t file_size,
             why = "le nombre de valeurs de " + record + " est negatif ou superieur a " +
                   std::to_string(results::max_sections);
             break;
-        case R::no_letter: why = record + " n'a pas de lettre de variable lisible"; break;
         case R::no_date: why = "la date de " + record + " n'est pas un nombre fini"; break;
     }
     const std::int64_t after = std::max<std::int64_t>(file_size - at.offset, 0);

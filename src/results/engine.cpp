@@ -438,11 +438,11 @@ Reason reason_of(const ReadFailure& e) {
 // Its count, date and letter are read first; a record that lacks one of them
 // (an empty record, such as the 4-byte marker of 0 of a zeroed tail, or a
 // shorter payload) is not a time record. A count that is negative or above
-// the capacity of a record is no count of values; a letter outside the
-// printable characters names no variable; a date that is not a finite number
-// cannot be placed in the run. Then every value the count claims must be in
-// the record and the record whole in the file, closing markers included.
-// Bytes of the payload past the values are allowed, as they always have been.
+// the capacity of a record is no count of values; a date that is not a finite
+// number cannot be placed in the run. Then every value the count claims must
+// be in the record and the record whole in the file, closing markers
+// included. Any byte names a variable (the catalogue shows the odd ones), and
+// bytes of the payload past the values are allowed, as they always have been.
 bool Engine::next_head(RecordReader& reader, TimeRecord& rec) {
     const bool long_t = impl_->net.long_t;
     if (reader.framing() != RecordReader::Framing::checked) return read_time_record_head(reader, long_t, rec);
@@ -452,7 +452,6 @@ bool Engine::next_head(RecordReader& reader, TimeRecord& rec) {
     rec.t = long_t ? reader.real8() : static_cast<double>(reader.real4());
     rec.a = reader.letter();
     if (rec.npts < 0 || rec.npts > max_sections) throw ContentRefused{Reason::count_outside};
-    if (rec.a <= ' ' || rec.a >= 127) throw ContentRefused{Reason::no_letter};
     if (!std::isfinite(rec.t)) throw ContentRefused{Reason::no_date};
     return true;
 }

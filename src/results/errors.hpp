@@ -88,7 +88,6 @@ struct UnreadableRecord {
         empty,          // it has no payload, not even a count of values
         too_short,      // its payload is shorter than its fields, or than the values its count claims
         count_outside,  // its count of values is negative or above what a time record can hold
-        no_letter,      // its variable letter is not a printable character
         no_date,        // its date is not a finite number
     };
     Reason reason = Reason::cut;

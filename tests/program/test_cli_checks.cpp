@@ -165,10 +165,14 @@ TEST(CliChecks, AFileEndingInsideARecordGivesWhatCameBeforeWithStatus4) {
         bool in_marker;
         int q_records;  // whole
         const char* series;
+        const char* unreadable;  // where and which record
+        const char* q_last;      // date of the last whole record of Q
     };
     const Cut cuts[] = {
-        {"in the values", false, 3, "hours,Z_1_0,Q_1_0\n0,1,101\n1,11,111\n2,21,121\n3,31,\n"},
-        {"in a marker", true, 4, "hours,Z_1_0,Q_1_0\n0,1,101\n1,11,111\n2,21,121\n3,31,131\n"},
+        {"in the values", false, 3, "hours,Z_1_0,Q_1_0\n0,1,101\n1,11,111\n2,21,121\n3,31,\n",
+         "479 (31 octets suivent) : l'enregistrement de resultats numero 8", "2 h"},
+        {"in a marker", true, 4, "hours,Z_1_0,Q_1_0\n0,1,101\n1,11,111\n2,21,121\n3,31,131\n",
+         "516 (2 octets suivent) : l'enregistrement de resultats numero 9", "3 h"},
     };
     for (const Cut& c : cuts) {
         SCOPED_TRACE(c.name);
@@ -184,14 +188,20 @@ TEST(CliChecks, AFileEndingInsideARecordGivesWhatCameBeforeWithStatus4) {
             results.cut(6);
         }
         write_run(dir, results);
-        const std::string warning = "rododori : attention : le fichier de resultats run.bin s'arrete au milieu d'un "
-                                    "enregistrement (calcul en cours ou interrompu) : resultats jusqu'au dernier "
-                                    "enregistrement entier, date de 3 h\n";
+        // The last whole record of each variable asked.
+        const auto warning = [&](const std::string& lasts) {
+            return "rododori : attention : le fichier de resultats run.bin est illisible a partir de l'octet " +
+                   std::string(c.unreadable) +
+                   " est coupe par la fin du fichier (calcul en cours ou interrompu) ; resultats jusqu'au dernier "
+                   "enregistrement entier de chaque variable : " +
+                   lasts + "\n";
+        };
+        const std::string z_and_q = "Z a 3 h, Q a " + std::string(c.q_last);
 
         const RunResult series = run_program(dir.path(), "", "series run --var Z,Q --at 1:0");
         EXPECT_EQ(series.status, 4);
         EXPECT_EQ(series.out, c.series);
-        EXPECT_EQ(series.err, warning);
+        EXPECT_EQ(series.err, warning(z_and_q));
 
         const RunResult json = run_program(dir.path(), "", "series run --var Q --at 1:0 --format json");
         EXPECT_EQ(json.status, 4);
@@ -201,21 +211,21 @@ TEST(CliChecks, AFileEndingInsideARecordGivesWhatCameBeforeWithStatus4) {
         const RunResult last = run_program(dir.path(), "", "profile run --var Z --reach 2 --time last --time 0.5");
         EXPECT_EQ(last.status, 4);
         EXPECT_EQ(last.out, "reach,section,pk,Z_last,Z_0.5h\n2,5,800,35,10\n2,4,900,34,9\n");
-        EXPECT_EQ(last.err, warning);
+        EXPECT_EQ(last.err, warning("Z a 3 h"));
         const RunResult later = run_program(dir.path(), "", "profile run --var Z --reach 2 --time 3.5");
         EXPECT_EQ(later.status, 1);
-        EXPECT_EQ(later.err, warning + "rododori : la date 3.5 h est hors des dates stockees de Z dans run.bin : de "
+        EXPECT_EQ(later.err, warning("Z a 3 h") + "rododori : la date 3.5 h est hors des dates stockees de Z dans run.bin : de "
                                        "0 h a 3 h\n");
 
         const RunResult info = run_program(dir.path(), "", "info run --json");
         EXPECT_EQ(info.status, 4);
         EXPECT_EQ(nlohmann::json::parse(info.out)["files"][0]["variables"][1]["records"], c.q_records);
-        EXPECT_EQ(info.err, warning);
+        EXPECT_EQ(info.err, warning(z_and_q));
 
         write_text(dir / "kept.csv", "old");
         const RunResult strict = run_program(dir.path(), "", "series run --var Z --at 1:0 --strict -o kept.csv");
         EXPECT_EQ(strict.status, 1);
-        EXPECT_EQ(strict.err, warning + "rododori : avertissement sous --strict : rien n'a ete ecrit\n");
+        EXPECT_EQ(strict.err, warning("Z a 3 h") + "rododori : avertissement sous --strict : rien n'a ete ecrit\n");
         EXPECT_EQ(read_file(dir / "kept.csv"), "old");
     }
 
@@ -228,8 +238,10 @@ TEST(CliChecks, AFileEndingInsideARecordGivesWhatCameBeforeWithStatus4) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,
-              "rododori : attention : le fichier de resultats run.bin s'arrete au milieu d'un enregistrement (calcul "
-              "en cours ou interrompu) : il n'a aucun enregistrement entier\n"
+              "rododori : attention : le fichier de resultats run.bin est illisible a partir de l'octet 220 (31 octets "
+              "suivent) : l'enregistrement de resultats numero 1 est coupe par la fin du fichier (calcul en cours ou "
+              "interrompu) ; resultats jusqu'au dernier enregistrement entier de chaque variable : Q sans "
+              "enregistrement entier\n"
               "rododori : la variable Q n'a aucun enregistrement dans run.bin (il n'en a d'aucune variable)\n");
 }
 
@@ -322,6 +334,8 @@ TEST(CliChecks, AClosedPipeOnAPartialRunEndsQuietlyWithStatus4) {
     EXPECT_EQ(read_file(dir / "head.txt"), "hours,Q_1_");
     EXPECT_EQ(read_file(dir / "status.txt"), "4\n");
     EXPECT_EQ(read_file(dir / "err.txt"),
-              "rododori : attention : le fichier de resultats run.bin s'arrete au milieu d'un enregistrement (calcul "
-              "en cours ou interrompu) : resultats jusqu'au dernier enregistrement entier, date de 666.6333333333333 h\n");
+              "rododori : attention : le fichier de resultats run.bin est illisible a partir de l'octet 1480183 (31 "
+              "octets suivent) : l'enregistrement de resultats numero 40000 est coupe par la fin du fichier (calcul en "
+              "cours ou interrompu) ; resultats jusqu'au dernier enregistrement entier de chaque variable : Q a "
+              "666.6333333333333 h\n");
 }
