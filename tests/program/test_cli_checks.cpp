@@ -184,9 +184,9 @@ TEST(CliChecks, AFileEndingInsideARecordGivesWhatCameBeforeWithStatus4) {
             results.cut(6);
         }
         write_run(dir, results);
-        const std::string warning = "rododori : attention : le fichier de resultats run.bin s'arrete au milieu d'un "
-                                    "enregistrement (calcul en cours ou interrompu) : resultats jusqu'au dernier "
-                                    "enregistrement entier, date de 3 h\n";
+        const std::string said = "le fichier de resultats run.bin s'arrete au milieu d'un enregistrement (calcul en "
+                                 "cours ou interrompu) : resultats jusqu'au dernier enregistrement entier, date de 3 h";
+        const std::string warning = "rododori : attention : " + said + "\n";
 
         const RunResult series = run_program(dir.path(), "", "series run --var Z,Q --at 1:0");
         EXPECT_EQ(series.status, 4);
@@ -195,7 +195,15 @@ TEST(CliChecks, AFileEndingInsideARecordGivesWhatCameBeforeWithStatus4) {
 
         const RunResult json = run_program(dir.path(), "", "series run --var Q --at 1:0 --format json");
         EXPECT_EQ(json.status, 4);
-        EXPECT_EQ(nlohmann::json::parse(json.out)["curves"][0]["points"], c.q_records);
+        const auto doc = nlohmann::json::parse(json.out);
+        EXPECT_EQ(doc["curves"][0]["points"], c.q_records);
+        // A saved document keeps the fact that the run was partial, as does a page.
+        EXPECT_EQ(doc["warnings"], nlohmann::json::array({said}));
+        EXPECT_EQ(doc["status"], 4);
+        const RunResult page = run_program(dir.path(), "", "profile run --var Z --reach 2 --time last --format html");
+        EXPECT_EQ(page.status, 4);
+        EXPECT_NE(page.out.find("  \"warnings\": [\n    \"" + said + "\"\n  ],\n  \"status\": 4\n}\n</script>"),
+                  std::string::npos);
 
         // The last record of Z is its last whole one; a date after it is not served.
         const RunResult last = run_program(dir.path(), "", "profile run --var Z --reach 2 --time last --time 0.5");
