@@ -6,14 +6,19 @@
 #   (s) rododori series at 100 sections of one reach x 2 variables, whole run
 #   (p) rododori profile of one reach at 5 dates plus --max, whole run
 #   (n) rododori series at 100 sections spread over the network x 2 variables
+#   (e) the engine alone (bench/many_requests reach-series) for requests like (s)
+#   (f) the engine alone (bench/many_requests spread) for requests like (n)
 # each RUNS times (default 9, in rotation); prints the medians and the ratios
-# against the targets: (s)/(c) and (p)/(c) at most 2, (n)/(a) at most 0.5.
+# against the targets: (s)/(c) and (p)/(c) at most 2, (n)/(a) at most 0.5,
+# and the time of (s) and (n) beyond the engine's own pass, per value written
+# (target: at most 40 ns).
 # The command line writes its table to /dev/null (-o), the dialogue its
 # table to BASE.res beside the run, as it always does.
 #
 # Usage: bench/cli_bench.sh DIR
 # Environment: RUNS, RODODORI (default build/rododori), MEASURE (default
-#   build-bench/measure or build/bench/measure), LETTERS (default Q,Z).
+#   build-bench/measure or build/bench/measure), MANY_REQUESTS (default
+#   build/bench/many_requests), LETTERS (default Q,Z).
 set -euo pipefail
 export LC_ALL=C
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,7 +30,9 @@ MEASURE=${MEASURE:-}
 for m in "$root/build-bench/measure" "$root/build/bench/measure"; do
   [ -z "$MEASURE" ] && [ -x "$m" ] && MEASURE=$m
 done
-[ -x "$RODODORI" ] && [ -n "$MEASURE" ] || { echo "build rododori and bench/measure first" >&2; exit 2; }
+MANY_REQUESTS=${MANY_REQUESTS:-$root/build/bench/many_requests}
+[ -x "$RODODORI" ] && [ -n "$MEASURE" ] && [ -x "$MANY_REQUESTS" ] ||
+  { echo "build rododori, bench/measure and bench/many_requests first" >&2; exit 2; }
 letters=${LETTERS:-Q,Z}
 
 info() { sed -n "s/^$1=//p" "$dir/bench.info" | head -n 1; }
@@ -69,14 +76,18 @@ cmd_c="$RODODORI"
 cmd_s="$RODODORI series $base --var $letters$one_reach -o /dev/null"
 cmd_p="$RODODORI profile $base --var Z --reach 1$times --max -o /dev/null"
 cmd_n="$RODODORI series $base --var $letters$spread -o /dev/null"
+cmd_e="$MANY_REQUESTS $file reach-series"
+cmd_f="$MANY_REQUESTS $file spread"
 in_c=$work/series.in
 label_a="cat FILE > /dev/null"
 label_c="dialogue time series QDT, whole file"
 label_s="series, 100 sections of reach 1 x 2 variables"
 label_p="profile of reach 1 at 5 dates + --max"
 label_n="series, 100 sections over the network x 2 variables"
+label_e="engine alone, 100 sections of reach 1 x Q,Z"
+label_f="engine alone, 100 sections over the network x Q,Z"
 
-declare -A wall_all
+declare -A wall_all cpu_all
 run_once() {
   local k=$1 inp=$work/empty.in
   local -n cmd=cmd_$k
@@ -84,15 +95,17 @@ run_once() {
   # shellcheck disable=SC2086
   "$MEASURE" -o "$work/$k.cost" $cmd < "$inp" > /dev/null 2> "$work/$k.err" || { cat "$work/$k.err" >&2; exit 1; }
   wall_all[$k]+="$(sed -n 's/^wall_ms=\([^ ]*\) .*/\1/p' "$work/$k.cost") "
+  cpu_all[$k]+="$(sed -n 's/^wall_ms=[^ ]* user_ms=\([^ ]*\) sys_ms=\([^ ]*\) .*/\1 \2/p' "$work/$k.cost" | awk '{ print $1 + $2 }') "
 }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 sync
 cat "$file" > /dev/null
-for k in a c s p n; do run_once $k; done
+for k in a c s p n e f; do run_once $k; done
 wall_all=()
+cpu_all=()
 for ((i = 1; i <= RUNS; i++)); do
-  for k in a c s p n; do run_once $k; done
+  for k in a c s p n e f; do run_once $k; done
 done
 rm -f "$dir/$base.res"
 
@@ -100,10 +113,12 @@ echo "rododori command-line benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(git -
 printf '  file  %s: %s bytes, %s sections, %s reaches, %s dates x letters %s\n' "$file" "$(stat -c %s "$file")" \
   "$(info sections)" "$(info reaches)" "$(info dates)" "$(info letters)"
 printf '  runs  %s of each, in rotation; wall-clock medians\n\n' "$RUNS"
-declare -A med
-for k in a c s p n; do
+declare -A med cpu
+for k in a c s p n e f; do
   # shellcheck disable=SC2086
   med[$k]=$(median ${wall_all[$k]})
+  # shellcheck disable=SC2086
+  cpu[$k]=$(median ${cpu_all[$k]})
   declare -n label=label_$k
   printf '  (%s) %-55s %9.2f ms   %s\n' "$k" "$label" "${med[$k]}" "${wall_all[$k]}"
   unset -n label
@@ -115,4 +130,16 @@ for pair in "s c 2" "p c 2" "n a 0.5"; do
   read -r x y t <<< "$pair"
   r=$(ratio "${med[$x]}" "${med[$y]}")
   printf '  (%s)/(%s) %8s   target <= %-4s %s\n' "$x" "$y" "$r" "$t" "$(verdict "$r" "$t")"
+done
+# Values written by (s) and (n): every date holds both letters (as
+# gen_results writes them), 200 curves; the hours column not counted. In
+# wall-clock time and in processor time (user + system), steadier on a busy
+# machine.
+values=$(( $(info dates) * 200 ))
+for pair in "s e" "n f"; do
+  read -r x y <<< "$pair"
+  ns=$(awk -v x="${med[$x]}" -v y="${med[$y]}" -v n="$values" 'BEGIN { printf "%.1f", (x - y) * 1e6 / n }')
+  ns_cpu=$(awk -v x="${cpu[$x]}" -v y="${cpu[$y]}" -v n="$values" 'BEGIN { printf "%.1f", (x - y) * 1e6 / n }')
+  printf '  ((%s)-(%s))/value %6s ns wall, %6s ns processor (%s: %.1f ms, %s: %.1f ms)   target <= 40   %s\n' \
+    "$x" "$y" "$ns" "$ns_cpu" "$x" "${cpu[$x]}" "$y" "${cpu[$y]}" "$(verdict "$ns" 40)"
 done

@@ -5,6 +5,8 @@
 //   MODE one-series     one series at the middle section of reach 1, whole run
 //        reach          100 series at sections of reach 1 (letter Q) and 5
 //                       profiles of reach 1 (letter Z) spread over the run
+//        reach-series   100 series at sections of reach 1 x letters Q and Z
+//                       (200 curves, the requests of `cli_bench.sh`'s (s))
 //        spread         100 series at sections spread over the whole network
 //                       (letters Q and Z: 200 curves)
 //   WAY  chosen (default: as the reading rule chooses), streamed, paged or mapped
@@ -20,7 +22,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "Usage: many_requests FILE one-series|reach|spread [chosen|streamed|paged|mapped]\n");
+        std::fprintf(stderr, "Usage: many_requests FILE one-series|reach|reach-series|spread [chosen|streamed|paged|mapped]\n");
         return 2;
     }
     const std::string mode = argv[2];
@@ -64,6 +66,14 @@ int main(int argc, char** argv) {
                 engine.add(results::ProfileRequest{'Z', reach.first, reach.last, static_cast<float>(end * k / 5)});
             }
             profiles = 5;
+        } else if (mode == "reach-series") {
+            for (const char letter : {'Q', 'Z'}) {
+                for (int k = 0; k < 100; ++k) {
+                    engine.add(results::SeriesRequest{static_cast<std::uint8_t>(letter), lo + (hi - lo) * k / 99, 0,
+                                                      forever});
+                }
+            }
+            series = 200;
         } else if (mode == "spread") {
             for (int k = 0; k < 100; ++k) {
                 const std::int32_t s = 1 + (net.ismax - 1) * k / 99;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "cli/numbers.hpp"
-
 namespace cli {
 
 void append_csv_field(std::string& out, std::string_view field, char separator) {
@@ -20,50 +18,13 @@ void append_csv_field(std::string& out, std::string_view field, char separator) 
     out += '"';
 }
 
-void CsvTable::separate() {
-    if (row_started_) text_ += separator_;
-    row_started_ = true;
-}
-
 void CsvTable::field(std::string_view text) {
-    separate();
-    append_csv_field(text_, text, separator_);
+    empty();
+    std::string quoted;
+    append_csv_field(quoted, text, separator_);
+    buffer_.append(quoted);
 }
 
-void CsvTable::put_number(const char* begin, const char* end) {
-    const std::size_t at = text_.size();
-    text_.append(begin, end);
-    // With semicolons, the decimal comma of French spreadsheets.
-    if (separator_ == ';') std::replace(text_.begin() + static_cast<std::ptrdiff_t>(at), text_.end(), '.', ',');
-}
-
-void CsvTable::value(float v) {
-    separate();
-    char buf[number_text_room];
-    put_number(buf, put_value(buf, v));
-}
-
-void CsvTable::number(double v) {
-    separate();
-    char buf[number_text_room];
-    put_number(buf, put_double(buf, v));
-}
-
-CsvTable::CsvTable(Sink sink, std::size_t chunk, char separator)
-    : sink_(std::move(sink)), chunk_(chunk), separator_(separator) {
-    text_.reserve(chunk + chunk / 4);
-}
-
-void CsvTable::end_row() {
-    text_ += '\n';
-    row_started_ = false;
-    if (sink_ && text_.size() >= chunk_) flush();
-}
-
-void CsvTable::flush() {
-    if (!sink_ || text_.empty()) return;
-    sink_(text_);
-    text_.clear();
-}
+void CsvTable::decimal_comma(char* begin, char* end) { std::replace(begin, end, '.', ','); }
 
 }  // namespace cli

@@ -3,15 +3,24 @@
 // itself inside, and nothing to fetch.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/json_writer.hpp"
+#include "cli/output_buffer.hpp"
+
 namespace cli {
 
-// The page of `document` (the JSON text that --format json writes) and of the
-// call's warnings (French lines, shown under the charts with those of the
-// document's "warnings" member, if it has one).
+// Writes the page whose document `write_document` writes (the one that
+// --format json writes, made safe inside its <script> element as it goes),
+// with the call's warnings (French lines, shown under the charts with those
+// of the document's "warnings" member).
+void write_page(OutputBuffer& out, const std::function<void(JsonWriter&)>& write_document,
+                const std::vector<std::string>& warnings);
+
+// The page of a document already written as text.
 std::string html_page(std::string_view document, const std::vector<std::string>& warnings);
 
 // JSON text made safe inside a <script> element: every <, > and & (which a

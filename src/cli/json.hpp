@@ -1,9 +1,11 @@
-// Documents as JSON, built with nlohmann::json. Numbers are written with the
-// same shortest texts as the CSV tables: a number is kept in the document as
-// its text, behind a mark that no other string of the document can hold (a
-// NUL character, which names, file names and letters never contain), and the
-// dumped document gives it back without quotes. NaN and the infinities, which
-// JSON cannot hold, are null.
+// Small documents as JSON (the catalogue of info --json), built whole with
+// nlohmann::json; the documents of series and profile, which grow with the
+// run, are written as they go (json_writer.hpp) with the same bytes.
+// Numbers are written with the same shortest texts as the CSV tables: a
+// number is kept in the document as its text, behind a mark that no other
+// string of the document can hold (a NUL character, which names, file names
+// and letters never contain), and the dumped document gives it back without
+// quotes. NaN and the infinities, which JSON cannot hold, are null.
 #pragma once
 
 #include <optional>

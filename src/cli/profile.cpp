@@ -2,13 +2,14 @@
 // the values of variables along one reach at dates, and their envelopes over
 // a window, as one table (a row per section) or one document.
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "cli/commands.hpp"
 #include "cli/csv.hpp"
 #include "cli/failure.hpp"
 #include "cli/html.hpp"
-#include "cli/json.hpp"
+#include "cli/json_writer.hpp"
 #include "cli/numbers.hpp"
 #include "cli/open_files.hpp"
 #include "cli/output.hpp"
@@ -41,28 +42,120 @@ std::string time_label(const ProfileTime& t) {
     return value_text(t.hours) + "h";
 }
 
-const char* method_name(const ProfileTime& t, results::ProfileMethod m) {
-    if (t.kind == ProfileTime::Kind::first) return "first_record";
-    if (t.kind == ProfileTime::Kind::last) return "last_record";
-    switch (m) {
-        case results::ProfileMethod::exact: return "exact";
-        case results::ProfileMethod::interpolated: return "interpolated";
-        case results::ProfileMethod::extrapolated: return "extrapolated";
-        case results::ProfileMethod::not_enough_data: break;
-    }
-    return "not_enough_data";
+// How a profile's values were obtained, and the dates (seconds, as stored) of
+// the records they come from.
+struct Obtained {
+    const char* method = "not_enough_data";
+    std::vector<double> records;
+};
+
+// A date within half a second of a stored record of its letter is that
+// record, measured as the first record of a letter is (on the single-
+// precision date when dates take 4 bytes): the engine reaches it as the
+// upper bracket of an interpolation of weight 1, but the values are the
+// record's, and so is the date.
+bool on_record(double stored, float date, bool long_dates) {
+    return long_dates ? std::fabs(stored - static_cast<double>(date)) < 0.5
+                      : std::fabs(static_cast<float>(stored) - date) < 0.5f;
 }
 
-// The dates a profile was made from, in hours.
-Json dates_used(const results::ProfileResult& r) {
-    Json d = Json::array();
-    if (r.method == results::ProfileMethod::exact) {
-        d.push_back(json_number(hours_of(r.taken_stored)));
-    } else {
-        d.push_back(json_number(hours_of(r.lower_stored)));
-        d.push_back(json_number(hours_of(r.upper_stored)));
+Obtained obtained(const AtTime& a, const results::ProfileResult& r) {
+    if (a.time.kind == ProfileTime::Kind::first) return {"first_record", {r.taken_stored}};
+    if (a.time.kind == ProfileTime::Kind::last) return {"last_record", {r.taken_stored}};
+    switch (r.method) {
+        case results::ProfileMethod::exact: return {"exact", {r.taken_stored}};
+        case results::ProfileMethod::interpolated:
+            if (on_record(r.upper_stored, a.date, a.file->file->network().long_t)) return {"exact", {r.upper_stored}};
+            return {"interpolated", {r.lower_stored, r.upper_stored}};
+        case results::ProfileMethod::extrapolated: return {"extrapolated", {r.lower_stored, r.upper_stored}};
+        case results::ProfileMethod::not_enough_data: break;
     }
-    return d;
+    return {};
+}
+
+void write_window(JsonWriter& j, const ProfileOptions& o) {
+    j.begin_object();
+    j.key("from_hours").number(o.from_hours);
+    j.key("to_hours").number(o.to_hours);
+    j.end_object();
+}
+
+void write_document(JsonWriter& j, const ProfileOptions& o, const RunFiles& run, const OpenFiles& files,
+                    const std::vector<AtTime>& at, const std::vector<Envelope>& envelopes,
+                    const std::vector<std::pair<std::int32_t, float>>& rows, const Warnings& warnings) {
+    j.begin_object();
+    write_head(j, "profile", run, files.described());
+    j.key("reach").integer(o.reach);
+    j.key("sections").begin_array();
+    for (const auto& row : rows) j.integer(row.first);
+    j.end_array();
+    j.key("pk").begin_array();
+    for (const auto& row : rows) j.value(row.second);
+    j.end_array();
+    j.key("profiles").begin_array();
+    for (const AtTime& a : at) {
+        const results::ProfileResult& r = a.file->engine->profile(a.request);
+        const Obtained how = obtained(a, r);
+        j.begin_object();
+        j.key("column").string(a.column);
+        j.key("variable").string(std::string_view(&a.letter, 1));
+        j.key("time");
+        if (a.time.kind == ProfileTime::Kind::hours) {
+            j.value(a.time.hours);
+        } else {
+            j.string(time_label(a.time));
+        }
+        j.key("hours").number(hours_of(a.time.kind == ProfileTime::Kind::hours ? a.date : r.taken_stored));
+        j.key("method").string(how.method);
+        j.key("records_hours").begin_array();
+        for (double t : how.records) j.number(hours_of(t));
+        j.end_array();
+        j.key("file").string(a.file->path);
+        j.key("values").begin_array();
+        for (const auto& v : r.values) j.value(v.value);
+        j.end_array();
+        j.end_object();
+    }
+    j.end_array();
+    j.key("envelopes").begin_array();
+    for (const Envelope& e : envelopes) {
+        const results::EnvelopeResult& r = e.file->engine->envelope(e.request);
+        j.begin_object();
+        j.key("variable").string(std::string_view(&e.letter, 1));
+        j.key("window");
+        write_window(j, o);
+        j.key("records").integer(r.records);
+        j.key("file").string(e.file->path);
+        const auto side = [&](bool high, const char* name) {
+            j.key(name).begin_array();
+            for (const auto& s : r.sections) {
+                const auto& x = high ? s.highest : s.lowest;
+                if (x) {
+                    j.value(x->value);
+                } else {
+                    j.null();
+                }
+            }
+            j.end_array();
+            j.key(std::string(name) + "_hours").begin_array();
+            for (const auto& s : r.sections) {
+                const auto& x = high ? s.highest : s.lowest;
+                if (x) {
+                    j.number(hours_of(x->t));
+                } else {
+                    j.null();
+                }
+            }
+            j.end_array();
+        };
+        if (o.max) side(true, "max");
+        if (o.min) side(false, "min");
+        j.end_object();
+    }
+    j.end_array();
+    write_tail(j, warnings.lines(), warnings.status());
+    j.end_object();
+    j.finish();
 }
 
 }  // namespace
@@ -171,72 +264,24 @@ void profile(const ProfileOptions& o, Warnings& warnings) {
         }
 
         if (o.format != Format::csv) {
-            Json doc = document_head("profile");
-            doc["run"] = run_json(run, files.described());
-            doc["reach"] = o.reach;
-            Json sec = Json::array();
-            Json pk = Json::array();
-            for (const auto& [s, p] : rows) {
-                sec.push_back(s);
-                pk.push_back(json_value(p));
-            }
-            doc["sections"] = std::move(sec);
-            doc["pk"] = std::move(pk);
-            Json profiles = Json::array();
-            for (const AtTime& a : at) {
-                const results::ProfileResult& r = a.file->engine->profile(a.request);
-                Json j;
-                j["column"] = a.column;
-                j["variable"] = std::string(1, a.letter);
-                j["time"] = a.time.kind == ProfileTime::Kind::hours ? Json(json_value(a.time.hours))
-                                                                     : Json(time_label(a.time));
-                j["hours"] = a.time.kind == ProfileTime::Kind::hours ? json_number(hours_of(a.date))
-                                                                      : json_number(hours_of(r.taken_stored));
-                j["method"] = method_name(a.time, r.method);
-                j["records_hours"] = dates_used(r);
-                j["file"] = json_text(a.file->path);
-                Json values = Json::array();
-                for (const auto& v : r.values) values.push_back(json_value(v.value));
-                j["values"] = std::move(values);
-                profiles.push_back(std::move(j));
-            }
-            doc["profiles"] = std::move(profiles);
-            Json envs = Json::array();
-            for (const Envelope& e : envelopes) {
-                const results::EnvelopeResult& r = e.file->engine->envelope(e.request);
-                Json j;
-                j["variable"] = std::string(1, e.letter);
-                Json w;
-                w["from_hours"] = json_number(o.from_hours);
-                w["to_hours"] = json_number(o.to_hours);
-                j["window"] = std::move(w);
-                j["records"] = r.records;
-                j["file"] = json_text(e.file->path);
-                const auto side = [&](bool high, const char* name) {
-                    Json values = Json::array();
-                    Json hours = Json::array();
-                    for (const auto& s : r.sections) {
-                        const auto& x = high ? s.highest : s.lowest;
-                        values.push_back(x ? json_value(x->value) : Json(nullptr));
-                        hours.push_back(x ? json_number(hours_of(x->t)) : Json(nullptr));
-                    }
-                    j[name] = std::move(values);
-                    j[std::string(name) + "_hours"] = std::move(hours);
-                };
-                if (o.max) side(true, "max");
-                if (o.min) side(false, "min");
-                envs.push_back(std::move(j));
-            }
-            doc["envelopes"] = std::move(envs);
-            const std::string text = dump(doc);
             Output out(o.output);
-            out.write(o.format == Format::html ? html_page(text, warnings.lines()) : text);
+            OutputBuffer buffer(out);
+            const auto document = [&](JsonWriter& j) {
+                write_document(j, o, run, files, at, envelopes, rows, warnings);
+            };
+            if (o.format == Format::html) {
+                write_page(buffer, document, warnings.lines());
+            } else {
+                JsonWriter j(buffer);
+                document(j);
+            }
+            buffer.flush();
             out.close();
             return;
         }
 
         Output out(o.output);
-        CsvTable table([&](std::string_view chunk) { out.write(chunk); }, std::size_t{1} << 20, o.separator);
+        CsvTable table(out, o.separator);
         table.field("reach");
         table.field("section");
         table.field("pk");

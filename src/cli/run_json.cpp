@@ -12,22 +12,31 @@ Json document_head(const char* command) {
     return j;
 }
 
-Json run_json(const RunFiles& run, const std::vector<FileRead>& files) {
-    Json j;
-    j["base"] = json_text(run.base);
-    j["index"] = json_text(run.index);
-    Json list = Json::array();
+void write_head(JsonWriter& j, const char* command, const RunFiles& run, const std::vector<FileRead>& files) {
+    j.key("rododori").string(version);
+    j.key("command").string(command);
+    j.key("run").begin_object();
+    j.key("base").string(run.base);
+    j.key("index").string(run.index);
+    j.key("results_files").begin_array();
     for (const FileRead& f : files) {
-        Json e;
-        e["file"] = json_text(f.path);
-        e["date_bytes"] = f.long_dates ? 8 : 4;
-        Json letters = Json::array();
-        for (char c : f.letters) letters.push_back(std::string(1, c));
-        e["variables"] = std::move(letters);
-        list.push_back(std::move(e));
+        j.begin_object();
+        j.key("file").string(f.path);
+        j.key("date_bytes").integer(f.long_dates ? 8 : 4);
+        j.key("variables").begin_array();
+        for (const char& c : f.letters) j.string(std::string_view(&c, 1));
+        j.end_array();
+        j.end_object();
     }
-    j["results_files"] = std::move(list);
-    return j;
+    j.end_array();
+    j.end_object();
+}
+
+void write_tail(JsonWriter& j, const std::vector<std::string>& warnings, int status) {
+    j.key("warnings").begin_array();
+    for (const std::string& w : warnings) j.string(w);
+    j.end_array();
+    j.key("status").integer(status);
 }
 
 const char* variable_title(std::uint8_t letter) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/json.hpp"
+#include "cli/json_writer.hpp"
 #include "cli/run_files.hpp"
 #include "results/header_reader.hpp"
 
@@ -20,7 +21,13 @@ struct FileRead {
     bool long_dates = false;
     std::vector<char> letters;
 };
-Json run_json(const RunFiles& run, const std::vector<FileRead>& files);
+// Writes the members "rododori" and "command" of a document, then "run".
+void write_head(JsonWriter& j, const char* command, const RunFiles& run, const std::vector<FileRead>& files);
+
+// Writes the members that end a series or profile document: the call's
+// warnings and its status (0, or 4 when a results file ends inside a record),
+// so that a saved document keeps the fact that the run was partial.
+void write_tail(JsonWriter& j, const std::vector<std::string>& warnings, int status);
 
 // The title of a variable letter (Cotes, Debits...), empty for a letter
 // without one.

@@ -8,7 +8,7 @@
 #include "cli/csv.hpp"
 #include "cli/failure.hpp"
 #include "cli/html.hpp"
-#include "cli/json.hpp"
+#include "cli/json_writer.hpp"
 #include "cli/numbers.hpp"
 #include "cli/open_files.hpp"
 #include "cli/output.hpp"
@@ -72,7 +72,7 @@ std::vector<Event> merge_by_date(const std::vector<Event>& a, const std::vector<
 
 void write_csv(const std::vector<Curve>& curves, const std::vector<Group>& groups, const std::vector<Event>& events,
                char separator, Output& out) {
-    CsvTable table([&](std::string_view chunk) { out.write(chunk); }, std::size_t{1} << 20, separator);
+    CsvTable table(out, separator);
     table.field("hours");
     for (const Curve& c : curves) table.field(c.column);
     table.end_row();
@@ -113,52 +113,55 @@ void write_csv(const std::vector<Curve>& curves, const std::vector<Group>& group
     table.flush();
 }
 
-Json window_json(const SeriesOptions& o) {
-    Json w;
-    w["from_hours"] = json_number(o.from_hours);
-    w["to_hours"] = json_number(o.to_hours);
-    return w;
+void write_window(JsonWriter& j, const SeriesOptions& o) {
+    j.begin_object();
+    j.key("from_hours").number(o.from_hours);
+    j.key("to_hours").number(o.to_hours);
+    j.end_object();
 }
 
-std::string json_document(const SeriesOptions& o, const RunFiles& run, const OpenFiles& files,
-                          const std::vector<Curve>& curves) {
-    Json doc = document_head("series");
-    doc["run"] = run_json(run, files.described());
-    Json list = Json::array();
+void write_document(JsonWriter& j, const SeriesOptions& o, const RunFiles& run, const OpenFiles& files,
+                    const std::vector<Curve>& curves, const Warnings& warnings) {
+    j.begin_object();
+    write_head(j, "series", run, files.described());
+    j.key("curves").begin_array();
     for (const Curve& c : curves) {
-        Json j;
-        j["column"] = c.column;
-        j["variable"] = std::string(1, c.letter);
-        j["reach"] = c.place.reach;
-        j["pk"] = json_value(c.place.pk);
-        j["section"] = c.section;
-        j["section_pk"] = json_value(c.section_pk);
-        j["distance"] = json_number(c.distance);
-        j["file"] = json_text(c.file->path);
-        j["window"] = window_json(o);
-        j["points"] = c.count;
+        j.begin_object();
+        j.key("column").string(c.column);
+        j.key("variable").string(std::string_view(&c.letter, 1));
+        j.key("reach").integer(c.place.reach);
+        j.key("pk").value(c.place.pk);
+        j.key("section").integer(c.section);
+        j.key("section_pk").value(c.section_pk);
+        j.key("distance").number(c.distance);
+        j.key("file").string(c.file->path);
+        j.key("window");
+        write_window(j, o);
+        j.key("points").integer(static_cast<std::int64_t>(c.count));
         if (c.letter == 'Q' && c.count == 0) {
-            j["volume"] = nullptr;
+            j.key("volume").null();
         } else if (c.letter == 'Q') {
             std::vector<double> t, v;
+            t.reserve(c.count);
+            v.reserve(c.count);
             for (std::size_t k = 0; k < c.count; ++k) {
                 t.push_back(c.points[k].t);
                 v.push_back(static_cast<double>(c.points[k].value));
             }
-            j["volume"] = json_number(results::hydrograph_volume(t, v));
+            j.key("volume").number(results::hydrograph_volume(t, v));
         }
-        Json hours = Json::array();
-        Json values = Json::array();
-        for (std::size_t k = 0; k < c.count; ++k) {
-            hours.push_back(json_number(hours_of(c.points[k].t)));
-            values.push_back(json_value(c.points[k].value));
-        }
-        j["hours"] = std::move(hours);
-        j["values"] = std::move(values);
-        list.push_back(std::move(j));
+        j.key("hours").begin_array();
+        for (std::size_t k = 0; k < c.count; ++k) j.number(hours_of(c.points[k].t));
+        j.end_array();
+        j.key("values").begin_array();
+        for (std::size_t k = 0; k < c.count; ++k) j.value(c.points[k].value);
+        j.end_array();
+        j.end_object();
     }
-    doc["curves"] = std::move(list);
-    return dump(doc);
+    j.end_array();
+    write_tail(j, warnings.lines(), warnings.status());
+    j.end_object();
+    j.finish();
 }
 
 }  // namespace
@@ -248,9 +251,16 @@ void series(const SeriesOptions& o, Warnings& warnings) {
         warnings.report();
 
         if (o.format != Format::csv) {
-            const std::string text = json_document(o, run, files, curves);
             Output out(o.output);
-            out.write(o.format == Format::html ? html_page(text, warnings.lines()) : text);
+            OutputBuffer buffer(out);
+            const auto document = [&](JsonWriter& j) { write_document(j, o, run, files, curves, warnings); };
+            if (o.format == Format::html) {
+                write_page(buffer, document, warnings.lines());
+            } else {
+                JsonWriter j(buffer);
+                document(j);
+            }
+            buffer.flush();
             out.close();
             return;
         }

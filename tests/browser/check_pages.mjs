@@ -68,8 +68,11 @@ const cases = {
   },
   // Water lines of reach 3 and their highest values with the date of each.
   example_profile: {
-    runs: [{ dir: example, args: ["profile", "crue", "--var", "Z", "--reach", "3", "--time", "24", "--time", "1.5", "--max"] }],
+    runs: [{ dir: example, args: ["profile", "crue", "--var", "Z", "--reach", "3", "--time", "24", "--time", "1.5", "--time", "6.25", "--max"] }],
     every: 7,
+    // Dates that are stored are the stored records, the others interpolated.
+    obtained: ["valeurs de l'enregistrement de 24 h", "valeurs de l'enregistrement de 1.5 h",
+               "interpolées entre les enregistrements de 6 h et de 6.5 h"],
     cursorAt: 15000,
     screenshot: "profile.png",
   },
@@ -325,6 +328,12 @@ async function checkPage(page, url, run, doc, csv, c, shot) {
   check(h1.endsWith(doc.run.base), "heading " + JSON.stringify(h1));
   check(await page.eval(`document.title`) === "rododori " + doc.command + " " + doc.run.base, "document title");
   check(await page.eval(`document.querySelectorAll("i, #extracted script").length`) === 0, "markup from a name");
+  if (c.obtained) {
+    const obtained = await page.eval(`(() => {
+        const h = [...document.querySelectorAll("#extracted h3")].find((e) => e.textContent === "Les lignes d'eau");
+        return h ? [...h.nextElementSibling.tBodies[0].rows].map((r) => r.cells[4].textContent) : []; })()`);
+    check(JSON.stringify(obtained) === JSON.stringify(c.obtained), "values obtained shown as " + JSON.stringify(obtained));
+  }
 
   // Every chart holds every point, in order, and drew every curve.
   const expected = expectedCharts(doc);

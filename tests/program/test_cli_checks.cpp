@@ -189,13 +189,13 @@ TEST(CliChecks, AFileEndingInsideARecordGivesWhatCameBeforeWithStatus4) {
         }
         write_run(dir, results);
         // The last whole record of each variable asked.
-        const auto warning = [&](const std::string& lasts) {
-            return "rododori : attention : le fichier de resultats run.bin est illisible a partir de l'octet " +
-                   std::string(c.unreadable) +
+        const auto said = [&](const std::string& lasts) {
+            return "le fichier de resultats run.bin est illisible a partir de l'octet " + std::string(c.unreadable) +
                    " est coupe par la fin du fichier (calcul en cours ou interrompu) ; resultats jusqu'au dernier "
                    "enregistrement entier de chaque variable : " +
-                   lasts + "\n";
+                   lasts;
         };
+        const auto warning = [&](const std::string& lasts) { return "rododori : attention : " + said(lasts) + "\n"; };
         const std::string z_and_q = "Z a 3 h, Q a " + std::string(c.q_last);
 
         const RunResult series = run_program(dir.path(), "", "series run --var Z,Q --at 1:0");
@@ -205,7 +205,15 @@ TEST(CliChecks, AFileEndingInsideARecordGivesWhatCameBeforeWithStatus4) {
 
         const RunResult json = run_program(dir.path(), "", "series run --var Q --at 1:0 --format json");
         EXPECT_EQ(json.status, 4);
-        EXPECT_EQ(nlohmann::json::parse(json.out)["curves"][0]["points"], c.q_records);
+        const auto doc = nlohmann::json::parse(json.out);
+        EXPECT_EQ(doc["curves"][0]["points"], c.q_records);
+        // A saved document keeps the fact that the run was partial, as does a page.
+        EXPECT_EQ(doc["warnings"], nlohmann::json::array({said("Q a " + std::string(c.q_last))}));
+        EXPECT_EQ(doc["status"], 4);
+        const RunResult page = run_program(dir.path(), "", "profile run --var Z --reach 2 --time last --format html");
+        EXPECT_EQ(page.status, 4);
+        EXPECT_NE(page.out.find("  \"warnings\": [\n    \"" + said("Z a 3 h") + "\"\n  ],\n  \"status\": 4\n}\n</script>"),
+                  std::string::npos);
 
         // The last record of Z is its last whole one; a date after it is not served.
         const RunResult last = run_program(dir.path(), "", "profile run --var Z --reach 2 --time last --time 0.5");

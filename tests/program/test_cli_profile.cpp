@@ -72,7 +72,9 @@ TEST(CliProfile, JsonTellsHowEachProfileWasMade) {
         EXPECT_EQ(p[2]["column"], "Z_3h");
         EXPECT_EQ(p[2]["time"], 3);
         EXPECT_EQ(p[2]["hours"], 3);
-        EXPECT_EQ(p[2]["records_hours"], nlohmann::json::parse("[2, 3]"));
+        // A date that is stored is that record, not an interpolation up to it.
+        EXPECT_EQ(p[2]["method"], "exact");
+        EXPECT_EQ(p[2]["records_hours"], nlohmann::json::parse("[3]"));
         EXPECT_EQ(p[2]["values"], nlohmann::json::parse("[31, 32, 33]"));
         EXPECT_EQ(p[3]["method"], "last_record");
         EXPECT_EQ(p[3]["hours"], 3);
@@ -81,6 +83,31 @@ TEST(CliProfile, JsonTellsHowEachProfileWasMade) {
         EXPECT_EQ(e["max"], nlohmann::json::parse("[31, 32, 33]"));
         EXPECT_EQ(e["max_hours"], nlohmann::json::parse("[3, 3, 3]"));
         EXPECT_FALSE(e.contains("min"));
+    }
+}
+
+TEST(CliProfile, ADateWithinHalfASecondOfTheRecordAtOrAfterItIsThatRecord) {
+    // Dates of 8 bytes, so that a fraction of a second is kept; 2 h asked.
+    struct Case {
+        double stored;  // the date of the third record, seconds
+        const char* method;
+        std::vector<double> records;  // the records the values come from, seconds
+    };
+    for (const Case& c : {Case{7200.0, "exact", {7200.0}}, Case{7200.4, "exact", {7200.4}},
+                          Case{7200.6, "interpolated", {3600.0, 7200.6}},
+                          Case{7199.7, "interpolated", {7199.7, 10800.0}}}) {
+        SCOPED_TRACE(c.stored);
+        TempDir dir;
+        ResultsFile results(two_reaches(-3));
+        for (const double t : {0.0, 3600.0, c.stored, 10800.0}) results.record(t, 'Z', six(static_cast<float>(t / 360)));
+        write_run(dir, results);
+        const RunResult r = run_program(dir.path(), "", "profile run --var Z --reach 1 --time 2 --format json");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto p = nlohmann::json::parse(r.out)["profiles"][0];
+        EXPECT_EQ(p["method"], c.method);
+        nlohmann::json hours = nlohmann::json::array();
+        for (const double t : c.records) hours.push_back(t / 3600.0);
+        EXPECT_EQ(p["records_hours"], hours);
     }
 }
 
