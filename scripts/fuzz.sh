@@ -75,7 +75,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 failed=()
 summary=()
-for target in fuzz_records fuzz_extract fuzz_fields; do
+for target in fuzz_records fuzz_extract fuzz_fields fuzz_values; do
   corpus=$(mktemp -d "$probe/corpus-$target.XXXX")
   cp fuzz/corpus/"$target"/* "$corpus"/
   log="$build/$target.log"

@@ -27,6 +27,7 @@ std::string value_of(const std::string& option) {
     if (option == "--var") return "les lettres des variables";
     if (option == "--at") return "BIEF:PK";
     if (option == "--reach") return "le numero du bief";
+    if (option == "--section") return "le numero de la section";
     if (option == "--time") return "la date";
     if (option == "--from" || option == "--to") return "la date en heures";
     if (option == "--format") return "le format (csv, json ou html)";
@@ -129,11 +130,12 @@ int dispatch(const std::vector<std::string>& args, Warnings& warnings) {
         sub.add_flag("--strict", c.strict);
     };
     Common s, p, i;
-    std::vector<std::string> at, reach, times;
+    std::vector<std::string> at, sections, reach, times;
     bool max = false, min = false, json = false;
     CLI::App* series_app = app.add_subcommand("series");
     common(*series_app, s, true);
-    text_option(*series_app, "--at", at);
+    CLI::Option* at_option = text_option(*series_app, "--at", at);
+    CLI::Option* section_option = text_option(*series_app, "--section", sections);
     CLI::App* profile_app = app.add_subcommand("profile");
     common(*profile_app, p, true);
     text_option(*profile_app, "--reach", reach);
@@ -202,11 +204,18 @@ int dispatch(const std::vector<std::string>& args, Warnings& warnings) {
         const std::vector<RequestText> requests =
             requests_file ? read_requests(*requests_file) : std::vector<RequestText>{};
         if (command == "series") {
-            if (at.empty() && !requests_file) throw Failure(status_usage, "il manque --at BIEF:PK (ou --requests FICHIER)");
+            if (at.empty() && sections.empty() && !requests_file)
+                throw Failure(status_usage, "il manque --at BIEF:PK (ou --section N, ou --requests FICHIER)");
             SeriesOptions o{c.base, letters, {}, from, to, format, separator, output};
-            for (const std::string& a : at) o.places.push_back(parse_place(a));
-            for (const RequestText& r : requests) o.places.push_back(parse_place(r.text, r.source));
+            // Places in the order of the command line, --at and --section mixed.
+            std::size_t next_at = 0, next_section = 0;
+            for (const CLI::Option* given : series_app->parse_order()) {
+                if (given == at_option) o.places.push_back(parse_place(at[next_at++]));
+                if (given == section_option) o.places.push_back(parse_section(sections[next_section++]));
+            }
+            take_each(requests, [&](const RequestText& r) { o.places.push_back(parse_place_request(r.text, r.source)); });
             if (o.places.empty()) throw Failure(status_usage, *requests_file + " ne donne aucune demande BIEF:PK");
+            check_labels_unique(o.places);
             series(o, warnings);
             return warnings.status();
         }
@@ -220,7 +229,7 @@ int dispatch(const std::vector<std::string>& args, Warnings& warnings) {
             if (std::find(o.times.begin(), o.times.end(), pt) == o.times.end()) o.times.push_back(pt);
         };
         for (const std::string& t : times) add_time(parse_profile_time(t));
-        for (const RequestText& line : requests) add_time(parse_profile_time(line.text, line.source));
+        take_each(requests, [&](const RequestText& line) { add_time(parse_profile_time(line.text, line.source)); });
         o.max = max;
         o.min = min;
         o.from_hours = from;
@@ -248,7 +257,15 @@ int run(const std::vector<std::string>& args) {
     } catch (const Failure& f) {
         // What was found before the failure is told first.
         warnings.tell();
-        write_error_line(std::string("rododori : ") + f.what());
+        // A message of several lines (the bad lines of a requests file) is
+        // told one line each.
+        const std::string message = f.what();
+        for (std::size_t from = 0;;) {
+            const std::size_t end = message.find('\n', from);
+            write_error_line("rododori : " + message.substr(from, end == std::string::npos ? end : end - from));
+            if (end == std::string::npos) break;
+            from = end + 1;
+        }
         if (f.status == status_usage)
             write_error_line("Essayez : rododori " + (f.help.empty() ? std::string() : f.help + " ") + "--help");
         return f.status;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "cli/commands.hpp"
 #include "cli/csv.hpp"
@@ -20,7 +21,7 @@ namespace {
 struct Curve {
     char letter = 0;
     Place place;
-    std::string column;  // <letter>_<reach>_<pk>
+    std::string column;  // <letter>_<reach>_<pk>, <letter>_s<section> or <letter>_<label>
     OpenFile* file = nullptr;
     std::int32_t section = 0;
     float section_pk = 0.0f;
@@ -51,7 +52,36 @@ struct Event {
 };
 
 std::string column_name(char letter, const Place& p) {
+    if (!p.label.empty()) return std::string(1, letter) + "_" + p.label;
+    if (p.section) return std::string(1, letter) + "_s" + std::to_string(*p.section);
     return std::string(1, letter) + "_" + std::to_string(p.reach) + "_" + value_text(p.pk);
+}
+
+// Two different places whose columns would have one name (a name chosen like
+// the numbers of another place) are refused before anything is read.
+void check_columns(const SeriesOptions& o) {
+    std::map<std::string, const Place*> named;
+    for (const Place& p : o.places) {
+        const std::string name = column_name('X', p).substr(2);
+        const auto [it, fresh] = named.emplace(name, &p);
+        if (!fresh && !(*it->second == p))
+            throw Failure(status_usage,
+                          "deux lieux donnent la meme colonne " + name + " : donnez un autre nom a l'un d'eux");
+    }
+}
+
+// The reach of a section given by its number (the first reach that holds it),
+// refused (status 1) when the network has no such section.
+std::int32_t reach_of_section(const OpenFile& f, std::int32_t section) {
+    const results::data_rododori& net = f.file->network();
+    if (section < 1 || section > net.ismax)
+        refuse("la section " + std::to_string(section) + " n'existe pas : le fichier " + f.path + " a " +
+               std::to_string(net.ismax) + " section(s)");
+    for (std::int32_t reach = 1; reach <= net.ibmax; ++reach) {
+        const auto [first, last] = net.reach_sections(reach);
+        if (first <= section && section <= last) return reach;
+    }
+    refuse("la section " + std::to_string(section) + " n'appartient a aucun bief du fichier " + f.path);
 }
 
 // Events of one file in file order, and of two files merged by date (the
@@ -168,6 +198,7 @@ void write_document(JsonWriter& j, const SeriesOptions& o, const RunFiles& run, 
 
 void series(const SeriesOptions& o, Warnings& warnings) {
     const auto [from, to] = window_seconds(o.from_hours, o.to_hours);
+    check_columns(o);
 
     with_cli_failures([&] {
         const RunFiles run = find_run(o.base);
@@ -198,11 +229,18 @@ void series(const SeriesOptions& o, Warnings& warnings) {
         std::vector<Asked> asked;
         for (std::size_t i = 0; i < curves.size(); ++i) {
             Curve& c = curves[i];
-            check_reach(*c.file, c.place.reach);
-            check_pk(*c.file, c.place.reach, c.place.pk);
             const results::data_rododori& net = c.file->file->network();
-            const std::optional<std::int32_t> s = results::nearest_section(net, c.place.reach, c.place.pk);
-            if (!s) refuse("le bief " + std::to_string(c.place.reach) + " n'a aucune section");
+            std::optional<std::int32_t> s = c.place.section;
+            if (s) {
+                // Its reach and Pk are those of the network.
+                c.place.reach = reach_of_section(*c.file, *s);
+                c.place.pk = net.xl[static_cast<std::size_t>(*s)];
+            } else {
+                check_reach(*c.file, c.place.reach);
+                check_pk(*c.file, c.place.reach, c.place.pk);
+                s = results::nearest_section(net, c.place.reach, c.place.pk);
+                if (!s) refuse("le bief " + std::to_string(c.place.reach) + " n'a aucune section");
+            }
             c.section = *s;
             c.section_pk = net.xl[static_cast<std::size_t>(*s)];
             c.distance = std::fabs(static_cast<double>(c.section_pk) - static_cast<double>(c.place.pk));

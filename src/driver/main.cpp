@@ -11,7 +11,7 @@
 #include "textio/endings.hpp"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = platform::arguments(argc, argv);
     int status = 0;
     try {
         if (args.empty()) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -143,5 +144,11 @@ void fp_restore(std::uint32_t status);
 
 // Ends the process with the whole exit status.
 [[noreturn]] void exit_process(int status);
+
+// The arguments after the program's name, in UTF-8. Windows hands argv over
+// in the console's code page, which cannot hold every name (Pont-de-Ce with
+// its accent may arrive as a question mark): there they are taken from the
+// command line as the system keeps it, in UTF-16. Elsewhere argv as given.
+std::vector<std::string> arguments(int argc, char** argv);
 
 }  // namespace platform

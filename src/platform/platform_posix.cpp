@@ -330,4 +330,6 @@ bool close(Handle h, std::string& error) {
 
 void exit_process(int status) { std::_Exit(status); }
 
+std::vector<std::string> arguments(int argc, char** argv) { return std::vector<std::string>(argv + 1, argv + argc); }
+
 }  // namespace platform

@@ -11,6 +11,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 // The command line is taken as typed: no wildcard expansion of the arguments
 // by the start-up code of the C run-time library.
@@ -248,6 +250,30 @@ bool close(Handle h, std::string& error) {
 void exit_process(int status) {
     // ExitProcess keeps all 32 bits of the status: 998 stays 998.
     ExitProcess(static_cast<UINT>(status));
+}
+
+namespace {
+
+// A UTF-16 text of the system in UTF-8 (a lone surrogate becomes U+FFFD).
+std::string utf8_of(const wchar_t* wide) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1) return {};
+    std::string text(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), n, nullptr, nullptr);
+    text.resize(static_cast<std::size_t>(n - 1));
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> arguments(int argc, char** argv) {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return std::vector<std::string>(argv + 1, argv + argc);
+    std::vector<std::string> args;
+    for (int i = 1; i < count; ++i) args.push_back(utf8_of(wide[i]));
+    LocalFree(wide);
+    return args;
 }
 
 }  // namespace platform

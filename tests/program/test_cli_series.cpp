@@ -150,7 +150,7 @@ TEST(CliSeries, RefusalsAndTheirStatuses) {
         {"series run --var Q --at 1", 2, "rododori : --at attend BIEF:PK, par exemple 1:6000 ou 2:-150.5, pas \"1\"\n"},
         {"series run --var QZ --at 1:0", 2, "rododori : --var attend des lettres de variables"},
         {"series run --at 1:0", 2, "rododori : il manque --var\nEssayez : rododori series --help\n"},
-        {"series run --var Q", 2, "rododori : il manque --at BIEF:PK (ou --requests FICHIER)\n"},
+        {"series run --var Q", 2, "rododori : il manque --at BIEF:PK (ou --section N, ou --requests FICHIER)\n"},
         {"series run --var Q --at 1:0 --to", 2, "rododori : il manque la date en heures apres --to\n"},
         {"series run --var Q --at 1:0 --from 2 --to 1", 2, "rododori : --from est apres --to\n"},
         {"series run --var Q --at 1:0 --format xml", 2, "rododori : --format attend csv, json ou html, pas \"xml\"\n"},
