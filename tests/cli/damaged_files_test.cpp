@@ -128,7 +128,9 @@ void check_calls(const TempDir& dir, Captured& captured, const std::string& what
             EXPECT_EQ(o.out, "");
             continue;
         }
-        if (o.status == 4) EXPECT_NE(o.err.find("rododori : attention : "), std::string::npos) << o.err;
+        if (o.status == 4) {
+            EXPECT_NE(o.err.find("rododori : attention : "), std::string::npos) << o.err;
+        }
         if (call.written == Written::csv) {
             EXPECT_TRUE(is_whole_csv(o.out));
         } else {
