@@ -1,6 +1,8 @@
 #include "cli/output.hpp"
 
+#include <filesystem>
 #include <random>
+#include <system_error>
 
 #include "cli/failure.hpp"
 #include "cli/run_files.hpp"
@@ -28,14 +30,28 @@ std::optional<std::string> output_file(const std::optional<std::string>& option)
     return option;
 }
 
+namespace {
+
+// The path a name stands for, its links resolved as far as they exist: a run
+// file not there yet (a Rivo_fin.ini still to come) is known by it.
+std::optional<std::filesystem::path> resolved(const std::string& name) {
+    std::error_code failed;
+    std::filesystem::path p = std::filesystem::weakly_canonical(name, failed);
+    if (failed) return std::nullopt;
+    return p;
+}
+
+}  // namespace
+
 void refuse_run_files_as_output(const std::optional<std::string>& path, const std::string& base) {
     if (!path) return;
-    // A file not there yet is none of the run's.
+    // The file by its identity on the disk, whatever name reaches it; a
+    // file not there yet by the path it would have.
     const std::optional<platform::FileId> output = platform::file_id(*path);
-    if (!output) return;
+    const std::optional<std::filesystem::path> output_path = resolved(*path);
     for (const std::string& file : files_of_run(base)) {
-        if (platform::file_id(file) == output)
-            throw Failure(status_usage, "le fichier de sortie " + *path + " est le fichier " + file + " du calcul");
+        const bool same = output ? platform::file_id(file) == output : output_path && resolved(file) == output_path;
+        if (same) throw Failure(status_usage, "le fichier de sortie " + *path + " est le fichier " + file + " du calcul");
     }
 }
 

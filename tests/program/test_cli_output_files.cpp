@@ -89,6 +89,17 @@ TEST(CliOutputFiles, NoFileOfTheRunIsTakenAsOutputByAnyName) {
     EXPECT_EQ(in_folder.err.rfind("rododori : le fichier de sortie d/Rivo_fin.ini est le fichier d/Rivo_fin.ini du calcul\n", 0),
               0u)
         << in_folder.err;
+    // A file of the run not there yet is refused by its name, and not made.
+    std::filesystem::remove(other / "d" / "Rivo_fin.ini");
+    std::filesystem::remove(other / "d" / "old.bin");
+    for (const char* name : {"d/Rivo_fin.ini", "d/../d/old.bin"}) {
+        SCOPED_TRACE(name);
+        const RunResult r = run_program(other.path(), "", "info d/run -o " + std::string(name));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind("rododori : le fichier de sortie " + std::string(name) + " est le fichier d/", 0), 0u) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(other / "d" / "Rivo_fin.ini"));
+    EXPECT_FALSE(std::filesystem::exists(other / "d" / "old.bin"));
     // Any other file is written.
     const RunResult written = run_program(other.path(), "", "series d/run --var Q --at 1:0 -o d/other.bin");
     EXPECT_EQ(written.status, 0) << written.err;
