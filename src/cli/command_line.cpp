@@ -5,13 +5,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <new>
 
 #include "cli/cli.hpp"
 #include "cli/commands.hpp"
+#include "cli/ending.hpp"
 #include "cli/failure.hpp"
 #include "cli/help.hpp"
 #include "cli/output.hpp"
+#include "cli/run_files.hpp"
 #include "driver/finish.hpp"
 #include "platform/platform.hpp"
 #include "textio/endings.hpp"
@@ -148,6 +149,7 @@ int dispatch(const std::vector<std::string>& args, Warnings& warnings) {
     info_app->add_flag("-h,--help", i.help);
     info_app->add_option("BASE", i.base);
     info_app->add_flag("--json", json);
+    text_option(*info_app, "-o", i.output);
     info_app->add_flag("--strict", i.strict);
 
     const std::string command = args[0] == "series" || args[0] == "profile" || args[0] == "info" ? args[0] : "";
@@ -187,15 +189,17 @@ int dispatch(const std::vector<std::string>& args, Warnings& warnings) {
         if (sub.count("BASE") == 0) throw Failure(status_usage, "il manque le nom de base (BASE)");
         warnings = Warnings(c.strict);
         platform::report_closed_pipes();
+        const std::string base = base_of(c.base);
+        const std::optional<std::string> output = output_file(single("-o", c.output, command));
+        refuse_run_files_as_output(output, base);
         if (command == "info") {
-            info(c.base, json, warnings);
+            info(base, json, output, warnings);
             return warnings.status();
         }
         if (c.var.empty()) throw Failure(status_usage, "il manque --var");
         const std::vector<char> letters = parse_letters(c.var);
         const Format format = format_of(single("--format", c.format, command));
         const char separator = separator_of(single("--sep", c.sep, command), format);
-        const std::optional<std::string> output = single("-o", c.output, command);
         const std::optional<double> from = hours_option("--from", c.from);
         const std::optional<double> to = hours_option("--to", c.to);
         check_window(from, to);
@@ -206,7 +210,7 @@ int dispatch(const std::vector<std::string>& args, Warnings& warnings) {
         if (command == "series") {
             if (at.empty() && sections.empty() && !requests_file)
                 throw Failure(status_usage, "il manque --at BIEF:PK (ou --section N, ou --requests FICHIER)");
-            SeriesOptions o{c.base, letters, {}, from, to, format, separator, output};
+            SeriesOptions o{base, letters, {}, from, to, format, separator, output};
             // Places in the order of the command line, --at and --section mixed.
             std::size_t next_at = 0, next_section = 0;
             for (const CLI::Option* given : series_app->parse_order()) {
@@ -222,7 +226,7 @@ int dispatch(const std::vector<std::string>& args, Warnings& warnings) {
         const std::optional<std::string> r = single("--reach", reach, command);
         if (!r) throw Failure(status_usage, "il manque --reach N");
         ProfileOptions o;
-        o.base = c.base;
+        o.base = base;
         o.letters = letters;
         o.reach = parse_reach("--reach", *r);
         const auto add_time = [&](const ProfileTime& pt) {
@@ -252,31 +256,7 @@ int dispatch(const std::vector<std::string>& args, Warnings& warnings) {
 
 int run(const std::vector<std::string>& args) {
     Warnings warnings;
-    try {
-        return dispatch(args, warnings);
-    } catch (const Failure& f) {
-        // What was found before the failure is told first.
-        warnings.tell();
-        // A message of several lines (the bad lines of a requests file) is
-        // told one line each.
-        const std::string message = f.what();
-        for (std::size_t from = 0;;) {
-            const std::size_t end = message.find('\n', from);
-            write_error_line("rododori : " + message.substr(from, end == std::string::npos ? end : end - from));
-            if (end == std::string::npos) break;
-            from = end + 1;
-        }
-        if (f.status == status_usage)
-            write_error_line("Essayez : rododori " + (f.help.empty() ? std::string() : f.help + " ") + "--help");
-        return f.status;
-    } catch (const ReaderGone&) {
-        // Whoever read standard output wants no more: nothing to report, but
-        // a partial run is still told by its status.
-        return warnings.status();
-    } catch (const std::bad_alloc&) {
-        write_error_line("rododori : memoire insuffisante");
-        return status_refused;
-    }
+    return ended(warnings, [&] { return dispatch(args, warnings); });
 }
 
 }  // namespace cli

@@ -54,8 +54,8 @@ struct ProfileOptions {
 };
 void profile(const ProfileOptions& options, Warnings& warnings);
 
-// info BASE [--json]: the catalogue of the run.
-void info(const std::string& base, bool json, Warnings& warnings);
+// info BASE [--json] [-o FILE]: the catalogue of the run.
+void info(const std::string& base, bool json, const std::optional<std::string>& output, Warnings& warnings);
 
 // --info BASE: the same catalogue text, ending the way the tool has always
 // ended on the run's files (stops 998 and 999, failure reports): throws textio::Ending.

@@ -5,6 +5,7 @@
 #include "cli/numbers.hpp"
 #include "cli/run_json.hpp"
 #include "results/network.hpp"
+#include "cli/system_error_text.hpp"
 
 namespace cli {
 
@@ -12,7 +13,7 @@ void refuse(std::string message) { throw Failure(status_refused, std::move(messa
 void file_failure(std::string message) { throw Failure(status_files, std::move(message)); }
 
 Failure failure_of(const results::OpenFailure& e) {
-    return Failure(status_files, "impossible d'ouvrir le fichier de resultats " + e.file + " : " + e.reason);
+    return Failure(status_files, "impossible d'ouvrir le fichier de resultats " + e.file + " : " + french_text(e.kind, e.reason));
 }
 
 Failure failure_of(const results::ReadFailure& e) {

@@ -8,7 +8,9 @@
     "  --sep ,|;         separateur du CSV : ; ecrit les nombres avec une virgule decimale,\n"    \
     "                    pour les tableurs en francais\n"                                          \
     "  -o FICHIER        ecrit dans FICHIER au lieu de la sortie standard (un fichier\n"            \
-    "                    temporaire a cote prend sa place a la fin : un echec le laisse intact)\n" \
+    "                    temporaire a cote prend sa place a la fin : un echec le laisse intact) ;\n" \
+    "                    -o - ecrit sur la sortie standard ; un fichier du calcul (BASE.REP,\n"    \
+    "                    Rivo_fin.ini, un fichier d'une ligne BIN ou CCT) est refuse\n"           \
     "  --strict          tout avertissement est une erreur (code 1, rien n'est ecrit)\n"          \
     "  -h, --help        affiche cette aide\n"
 
@@ -77,7 +79,8 @@ const char* const series_help =
     "fichier de resultats.\n"
     "\n"
     "  BASE              nom de base du calcul, avec son repertoire s'il le faut (runs/crue) :\n"
-    "                    BASE.REP et le fichier de resultats qu'il nomme sont lus dans ce repertoire\n"
+    "                    BASE.REP et le fichier de resultats qu'il nomme sont lus dans ce repertoire ;\n"
+    "                    le nom du fichier BASE.REP lui-meme est pris pour BASE\n"
     "  --var Q,Z         lettres des variables, separees par des virgules (Z Q V C U W M...)\n"
     "  --at BIEF:PK      bief et Pk de la section (la plus proche du Pk, qui doit etre dans\n"
     "                    le bief) ; a repeter pour plusieurs sections : --at 1:6000 --at 2:-150.5 ;\n"
@@ -126,7 +129,8 @@ const char* const profile_help =
     "lues en un seul passage du fichier de resultats.\n"
     "\n"
     "  BASE              nom de base du calcul, avec son repertoire s'il le faut (runs/crue) :\n"
-    "                    BASE.REP et le fichier qu'il nomme sont lus dans ce repertoire\n"
+    "                    BASE.REP et le fichier qu'il nomme sont lus dans ce repertoire ;\n"
+    "                    le nom du fichier BASE.REP lui-meme est pris pour BASE\n"
     "  --var Z,Q         lettres des variables, separees par des virgules\n"
     "  --reach N         numero du bief\n"
     "  --time HEURES     date de la ligne d'eau, en heures : prise telle quelle ou interpolee\n"
@@ -159,14 +163,18 @@ const char* const profile_help =
     RODODORI_STATUSES;
 
 const char* const info_help =
-    "Usage : rododori info BASE [--json] [--strict]\n"
+    "Usage : rododori info BASE [--json] [-o FICHIER] [--strict]\n"
     "\n"
     "Decrit le calcul : fichier(s) de resultats, biefs, sections et Pk, variables stockees\n"
-    "avec leurs dates, derniere date simulee (le meme texte que rododori --info BASE).\n"
+    "avec leurs dates, derniere date simulee (le meme texte que rododori --info BASE, les\n"
+    "lignes finies par LF).\n"
     "\n"
-    "  BASE              nom de base du calcul, avec son repertoire s'il le faut (runs/crue)\n"
+    "  BASE              nom de base du calcul, avec son repertoire s'il le faut (runs/crue) ;\n"
+    "                    le nom du fichier BASE.REP lui-meme est pris pour BASE\n"
     "  --json            document JSON, avec en plus le pas de temps de chaque variable et\n"
     "                    le Pk de chaque section de chaque bief\n"
+    "  -o FICHIER        ecrit dans FICHIER au lieu de la sortie standard, comme series et\n"
+    "                    profile (- : la sortie standard ; un fichier du calcul est refuse)\n"
     "  --strict          tout avertissement est une erreur (code 1, rien n'est ecrit)\n"
     "  -h, --help        affiche cette aide\n"
     "\n"

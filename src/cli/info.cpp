@@ -202,19 +202,19 @@ std::string json(const RunFiles& run, Warnings& warnings) {
 
 }  // namespace
 
-void info(const std::string& base, bool as_json, Warnings& warnings) {
+void info(const std::string& base, bool as_json, const std::optional<std::string>& output, Warnings& warnings) {
     std::string out;
     with_cli_failures([&] {
         const RunFiles run = find_run(base);
         if (as_json) {
             out = json(run, warnings);
         } else {
-            // The text of --info, line ends included.
-            text(run, [&](const std::string& line) { out += line + "\r\n"; }, &warnings);
+            // The lines of --info, ending with LF as every text of the command line.
+            text(run, [&](const std::string& line) { out += line + "\n"; }, &warnings);
         }
     });
     warnings.report();
-    write_output(std::nullopt, out);
+    write_output(output, out);
 }
 
 void legacy_info(const std::string& base) {

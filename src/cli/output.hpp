@@ -12,13 +12,20 @@
 
 namespace cli {
 
-// Refuses an output file that is one of the run's files being read.
-void check_output_path(const std::optional<std::string>& path, const std::string& read_file);
+// The file of -o: none for standard output, which "-" names too.
+std::optional<std::string> output_file(const std::optional<std::string>& option);
+
+// Refuses (status 2) an output file that is one of the run's files, read by
+// this command or not, by whatever name it is reached (a link, another path):
+// writing it would destroy the run.
+void refuse_run_files_as_output(const std::optional<std::string>& path, const std::string& base);
 
 // The file or standard output. A file that exists and is not a regular one
 // (a device such as /dev/null, a pipe) is written directly. A reader of
 // standard output that has gone ends the tool quietly (ReaderGone); other
-// failures are a Failure with status 3.
+// failures are a Failure with status 3. The temporary file is handed to the
+// device before it takes the place of the file, so that a failure the system
+// meets only then is told and leaves the older file.
 class Output {
 public:
     explicit Output(const std::optional<std::string>& path);
@@ -31,7 +38,11 @@ public:
     void close();
 
 private:
-    void discard();
+    // Closes and removes the temporary file; the text to add to a failure
+    // when the temporary file stays.
+    std::string discard();
+    // Ends with a failure (status 3): `what` and the system's reason.
+    [[noreturn]] void fail(const std::string& what, const std::string& reason);
     std::optional<std::string> path_;
     std::string temporary_;  // "" when written directly
     std::intptr_t handle_;

@@ -218,7 +218,6 @@ void profile(const ProfileOptions& o, Warnings& warnings) {
             e.request = e.file->engine->add(
                 results::EnvelopeRequest{static_cast<std::uint8_t>(e.letter), sections.first, sections.last, from, to});
         }
-        for (const auto& f : files.files()) check_output_path(o.output, f->path);
         files.run_all();
 
         // A profile at a date between the first and the last stored one is

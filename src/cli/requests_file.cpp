@@ -2,6 +2,7 @@
 // hundreds of short lines, and a byte order mark can only be told at the start
 // of the whole text.
 #include "cli/failure.hpp"
+#include "cli/system_error_text.hpp"
 #include "cli/values.hpp"
 #include "platform/platform.hpp"
 
@@ -29,7 +30,9 @@ std::vector<RequestText> read_requests(const std::string& path) {
             throw Failure(status_files, "impossible de lire les demandes sur l'entree standard : " + error);
         return split_requests(text, "l'entree standard");
     }
-    const platform::Handle h = platform::open_read(path, error);
+    platform::Error failed;
+    const platform::Handle h = platform::open_read(path, failed);
+    if (h == platform::invalid_handle) error = french_text(failed);
     const bool read = h != platform::invalid_handle && read_all(h, text, error);
     if (h != platform::invalid_handle) {
         std::string ignored;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "cli/failure.hpp"
+#include "cli/system_error_text.hpp"
 #include "driver/discovery.hpp"
 #include "platform/platform.hpp"
 #include "textio/fixed_text.hpp"
@@ -20,14 +21,40 @@ bool is_separator(char c) {
 #endif
 }
 
+// The folder of BASE, with its separator ("" for the current directory).
+std::string folder_of(const std::string& base) {
+    std::size_t cut = base.size();
+    while (cut > 0 && !is_separator(base[cut - 1])) --cut;
+    return base.substr(0, cut);
+}
+
+struct NamedFile {
+    bool concentrations;
+    std::string name;
+};
+
+// The files named on the BIN and CCT lines of an index, in its order.
+std::vector<NamedFile> named_files(const std::vector<std::string>& lines) {
+    std::vector<NamedFile> named;
+    for (const std::string& line : lines) {
+        if (const auto n = driver::index_line(line)) named.push_back({n->concentrations, std::string(n->name)});
+    }
+    return named;
+}
+
+constexpr std::string_view index_suffix = ".REP";
+
 }  // namespace
 
 std::optional<std::vector<std::string>> read_lines(const std::string& path, std::string& error) {
-    const platform::Handle h = platform::open_read(path, error);
-    if (h == platform::invalid_handle) return std::nullopt;
+    platform::Error failed;
+    const platform::Handle h = platform::open_read(path, failed);
+    if (h == platform::invalid_handle) {
+        error = french_text(failed);
+        return std::nullopt;
+    }
     auto lines = read_lines(h, error);
-    std::string ignored;
-    platform::close(h, ignored);
+    platform::close(h, failed);
     return lines;
 }
 
@@ -67,22 +94,38 @@ bool RunFiles::separate_concentrations() const {
     return !std::filesystem::equivalent(bin_path(), cct_path(), ignored) && bin_path() != cct_path();
 }
 
+std::string base_of(const std::string& given) {
+    if (!given.ends_with(index_suffix)) return given;
+    const std::string index_of_given = given + std::string(index_suffix);
+    if (platform::kind_of(given) == platform::NameKind::none ||
+        platform::kind_of(index_of_given) != platform::NameKind::none)
+        return given;
+    return given.substr(0, given.size() - index_suffix.size());
+}
+
+std::vector<std::string> files_of_run(const std::string& base) {
+    RunFiles run;
+    run.folder = folder_of(base);
+    std::vector<std::string> files{base + std::string(index_suffix), run.path_of(std::string(driver::final_state_file))};
+    std::string ignored;
+    if (const auto lines = read_lines(files.front(), ignored)) {
+        for (const NamedFile& f : named_files(*lines)) {
+            if (!f.name.empty()) files.push_back(run.path_of(f.name));
+        }
+    }
+    return files;
+}
+
 RunFiles find_run(const std::string& base) {
     RunFiles run;
     run.base = base;
-    std::size_t cut = base.size();
-    while (cut > 0 && !is_separator(base[cut - 1])) --cut;
-    run.folder = base.substr(0, cut);
-    run.index = base + ".REP";
+    run.folder = folder_of(base);
+    run.index = base + std::string(index_suffix);
     std::string error;
     const auto lines = read_lines(run.index, error);
     if (!lines) throw RunFileUnreadable(run.index, error);
     // The last matching line names the file: columns 5 on, without trailing blanks.
-    for (const std::string& line : *lines) {
-        const auto named = driver::index_line(line);
-        if (!named) continue;
-        (named->concentrations ? run.cct_name : run.bin_name) = std::string(named->name);
-    }
+    for (NamedFile& f : named_files(*lines)) (f.concentrations ? run.cct_name : run.bin_name) = std::move(f.name);
     if (run.bin_name && run.bin_name->empty()) run.bin_name.reset();
     if (run.cct_name && run.cct_name->empty()) run.cct_name.reset();
     return run;

@@ -30,6 +30,15 @@ struct RunFiles {
 // Reads the index. Throws RunFileUnreadable when it cannot be read.
 RunFiles find_run(const std::string& base);
 
+// BASE as the command line takes it: the name of the index itself
+// (crue.REP) stands for its base (crue), unless a crue.REP.REP is there.
+std::string base_of(const std::string& given);
+
+// Every file of the run, whether a command reads it or not: the index,
+// Rivo_fin.ini, and each file named on a BIN or CCT line of the index (none
+// when the index cannot be read). Paths as they would be opened.
+std::vector<std::string> files_of_run(const std::string& base);
+
 // The results file of a variable letter: the CCT file for C, the BIN file
 // otherwise. None when the index names none.
 std::optional<std::string> results_path(const RunFiles& run, char letter);
@@ -39,7 +48,7 @@ std::optional<std::string> results_path(const RunFiles& run, char letter);
 std::optional<float> last_simulated_minutes(const RunFiles& run);
 
 // The lines of a text file (line ends LF, CR or CR LF); none with `error` set
-// when it cannot be opened or read.
+// (in the command line's words) when it cannot be opened or read.
 std::optional<std::vector<std::string>> read_lines(const std::string& path, std::string& error);
 // The same from an open stream (standard input), read to its end.
 std::optional<std::vector<std::string>> read_lines(std::intptr_t handle, std::string& error);

@@ -264,7 +264,6 @@ void series(const SeriesOptions& o, Warnings& warnings) {
             c.group = static_cast<std::size_t>(g - groups.begin());
         }
 
-        for (const auto& f : files.files()) check_output_path(o.output, f->path);
         files.run_all();
 
         for (Curve& c : curves) {

@@ -51,10 +51,10 @@ std::unique_ptr<textio::OutUnit> open_output_table(const Request& req) {
         textio::io_failure("Cannot open file '" + name + "': File already opened in another unit", req.lout,
                            std::nullopt);
     }
-    std::string error;
+    platform::Error error;
     const platform::Handle h = platform::open_update(name, error);
     if (h == platform::invalid_handle) {
-        textio::io_failure("Cannot open file '" + name + "': " + error, req.lout, std::nullopt);
+        textio::io_failure("Cannot open file '" + name + "': " + error.text, req.lout, std::nullopt);
     }
     return std::make_unique<textio::OutUnit>(req.lout, name, h, true, true);
 }

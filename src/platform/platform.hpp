@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,34 +14,64 @@ namespace platform {
 using Handle = std::intptr_t;
 inline constexpr Handle invalid_handle = -1;
 
+// A failed call of the system: the system's own text, and what kind of
+// failure it is where the tool's messages tell the common ones apart.
+enum class ErrorKind { other, absent, denied, disk_full, is_directory, not_directory };
+struct Error {
+    ErrorKind kind = ErrorKind::other;
+    std::string text;
+};
+
 Handle std_in();
 Handle std_out();
 Handle std_err();
 
-// Opens an existing file for reading. On failure returns invalid_handle and
-// sets `error` to the system's text.
-Handle open_read(const std::string& name, std::string& error);
+// Opens an existing file for reading. On failure returns invalid_handle with
+// `error` set.
+Handle open_read(const std::string& name, Error& error);
+// The same where only the system's text is told.
+inline Handle open_read(const std::string& name, std::string& error) {
+    Error e;
+    const Handle h = open_read(name, e);
+    if (h == invalid_handle) error = std::move(e.text);
+    return h;
+}
 
 // Opens a file for writing from its start, creating it when missing; an
-// existing file is not emptied (see truncate).
-Handle open_update(const std::string& name, std::string& error);
+// existing file is not emptied (see truncate_empty).
+Handle open_update(const std::string& name, Error& error);
 
 // Creates a file that does not exist yet, for writing. On failure returns
 // invalid_handle with `error` set, and `taken` tells whether the name was
 // already taken.
-Handle create_new(const std::string& name, std::string& error, bool& taken);
+Handle create_new(const std::string& name, Error& error, bool& taken);
 
 // What a name stands for: nothing, a regular file, or something else (a
 // directory, a device, a pipe).
 enum class NameKind { none, regular, other };
 NameKind kind_of(const std::string& name);
 
+// Which file a name stands for, whatever the name it is reached by (a
+// symbolic link, a hard link, a path through other directories): the device
+// and the file's number on it. None when the name reaches no file.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileId&) const = default;
+};
+std::optional<FileId> file_id(const std::string& name);
+// Whether two names reach the same file (false when either reaches none).
+inline bool same_file(const std::string& a, const std::string& b) {
+    const std::optional<FileId> x = file_id(a);
+    return x && x == file_id(b);
+}
+
 // Puts the file `from` in the place of `to` in one step, replacing the file
 // that `to` names; both in the same directory. False with `error` set.
-bool replace_file(const std::string& from, const std::string& to, std::string& error);
+bool replace_file(const std::string& from, const std::string& to, Error& error);
 
-// Removes a file; false when it cannot.
-bool remove_file(const std::string& name);
+// Removes a file; false with `error` set when it cannot.
+bool remove_file(const std::string& name, Error& error);
 
 // Size in bytes of an open file, or -1 when it has none (a pipe, a device).
 std::int64_t file_size(Handle h);
@@ -53,19 +84,26 @@ std::int64_t read_at(Handle h, void* buf, std::size_t n, std::int64_t offset, st
 std::int64_t read_next(Handle h, void* buf, std::size_t n, std::string& error);
 
 // Writes all n bytes; false with `error` set on failure.
-bool write_all(Handle h, const void* data, std::size_t n, std::string& error);
+bool write_all(Handle h, const void* data, std::size_t n, Error& error);
 
 // Writes all n bytes to a stream that may be a pipe, telling a reader that has
 // gone (the pipe closed at its other end) from other failures.
 enum class WriteOutcome { written, reader_gone, failed };
-WriteOutcome write_stream(Handle h, const void* data, std::size_t n, std::string& error);
+WriteOutcome write_stream(Handle h, const void* data, std::size_t n, Error& error);
 
 // From now on a write to a pipe whose reader has gone fails (reader_gone)
 // instead of ending the process with a signal.
 void report_closed_pipes();
 
-// Cuts a file to zero length. Devices and pipes, which cannot be cut, are left as they are.
-void truncate_empty(Handle h);
+// Cuts a file to zero length; false with `error` set when the system refuses.
+// Devices and pipes, which cannot be cut, are left as they are.
+bool truncate_empty(Handle h, Error& error);
+
+// Hands what was written to a regular file to the device, so that a failure
+// the system would only meet later (a full disk under delayed allocation, a
+// device error) is known now; false with `error` set. Devices and pipes have
+// nothing to hand over.
+bool flush_to_disk(Handle h, Error& error);
 
 // How the file will be read, so that the system reads ahead (sequential),
 // reads only the pages asked for (random), or does as it sees fit (normal).
@@ -124,7 +162,13 @@ struct ViewCopy {
 bool copy_many_from_view(const ViewCopy* copies, std::size_t count);
 
 // Closes the file; false with `error` set when the close reports a failure.
-bool close(Handle h, std::string& error);
+bool close(Handle h, Error& error);
+inline bool close(Handle h, std::string& error) {
+    Error e;
+    if (close(h, e)) return true;
+    error = std::move(e.text);
+    return false;
+}
 
 // The sticky floating-point flags raised so far in the run.
 struct FpFlags {

@@ -1,4 +1,5 @@
 #include "platform/platform.hpp"
+#include "platform/injected_failures.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +27,41 @@ namespace {
 int fd_of(Handle h) { return static_cast<int>(h); }
 std::string text_of(int err) { return std::strerror(err); }
 
+Error error_of(int err) {
+    Error e;
+    e.text = text_of(err);
+    switch (err) {
+        case ENOENT: e.kind = ErrorKind::absent; break;
+        case EACCES:
+        case EPERM: e.kind = ErrorKind::denied; break;
+        case ENOSPC: e.kind = ErrorKind::disk_full; break;
+        case EISDIR: e.kind = ErrorKind::is_directory; break;
+        case ENOTDIR: e.kind = ErrorKind::not_directory; break;
+        default: break;
+    }
+    return e;
+}
+
+// The failure a test asked of a call, as the system would give it.
+bool injected_failure(injected::Call call, Error& error) {
+    const std::optional<ErrorKind> kind = injected::failure_of(call);
+    if (!kind) return false;
+    switch (*kind) {
+        case ErrorKind::absent: error = error_of(ENOENT); break;
+        case ErrorKind::denied: error = error_of(EACCES); break;
+        case ErrorKind::disk_full: error = error_of(ENOSPC); break;
+        case ErrorKind::is_directory: error = error_of(EISDIR); break;
+        case ErrorKind::not_directory: error = error_of(ENOTDIR); break;
+        case ErrorKind::other: error = error_of(EIO); break;
+    }
+    return true;
+}
+
+bool is_regular(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // Makes a system call again while a signal interrupts it before it does anything.
 template <class Call>
 auto retried(Call call) {
@@ -45,35 +81,35 @@ Handle std_in() { return 0; }
 Handle std_out() { return 1; }
 Handle std_err() { return 2; }
 
-Handle open_read(const std::string& name, std::string& error) {
+Handle open_read(const std::string& name, Error& error) {
     const int fd = open_fd(name, O_RDONLY);
     if (fd < 0) {
-        error = text_of(errno);
+        error = error_of(errno);
         return invalid_handle;
     }
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
-        error = text_of(EISDIR);
+        error = error_of(EISDIR);
         return invalid_handle;
     }
     return fd;
 }
 
-Handle open_update(const std::string& name, std::string& error) {
+Handle open_update(const std::string& name, Error& error) {
     const int fd = open_fd(name, O_WRONLY | O_CREAT);
     if (fd < 0) {
-        error = text_of(errno);
+        error = error_of(errno);
         return invalid_handle;
     }
     return fd;
 }
 
-Handle create_new(const std::string& name, std::string& error, bool& taken) {
+Handle create_new(const std::string& name, Error& error, bool& taken) {
     const int fd = open_fd(name, O_WRONLY | O_CREAT | O_EXCL);
     taken = fd < 0 && errno == EEXIST;
     if (fd < 0) {
-        error = text_of(errno);
+        error = error_of(errno);
         return invalid_handle;
     }
     return fd;
@@ -85,13 +121,25 @@ NameKind kind_of(const std::string& name) {
     return S_ISREG(st.st_mode) ? NameKind::regular : NameKind::other;
 }
 
-bool replace_file(const std::string& from, const std::string& to, std::string& error) {
+std::optional<FileId> file_id(const std::string& name) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) return std::nullopt;
+    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool replace_file(const std::string& from, const std::string& to, Error& error) {
+    if (injected_failure(injected::Call::replace, error)) return false;
     if (::rename(from.c_str(), to.c_str()) == 0) return true;
-    error = text_of(errno);
+    error = error_of(errno);
     return false;
 }
 
-bool remove_file(const std::string& name) { return ::unlink(name.c_str()) == 0; }
+bool remove_file(const std::string& name, Error& error) {
+    if (injected_failure(injected::Call::remove, error)) return false;
+    if (::unlink(name.c_str()) == 0) return true;
+    error = error_of(errno);
+    return false;
+}
 
 std::int64_t file_size(Handle h) {
     struct stat st {};
@@ -122,13 +170,20 @@ std::int64_t read_next(Handle h, void* buf, std::size_t n, std::string& error) {
     return r;
 }
 
-WriteOutcome write_stream(Handle h, const void* data, std::size_t n, std::string& error) {
+WriteOutcome write_stream(Handle h, const void* data, std::size_t n, Error& error) {
+    if (n > 0 && injected_failure(injected::Call::write, error)) return WriteOutcome::failed;
     const char* p = static_cast<const char*>(data);
     while (n > 0) {
         const ssize_t r = retried([&] { return ::write(fd_of(h), p, n); });
         if (r < 0) {
-            error = text_of(errno);
-            return errno == EPIPE ? WriteOutcome::reader_gone : WriteOutcome::failed;
+            const int err = errno;
+            error = error_of(err);
+            return err == EPIPE ? WriteOutcome::reader_gone : WriteOutcome::failed;
+        }
+        if (r == 0) {
+            // A write that moves nothing and reports nothing would loop for ever.
+            error = error_of(EIO);
+            return WriteOutcome::failed;
         }
         p += r;
         n -= static_cast<std::size_t>(r);
@@ -136,17 +191,26 @@ WriteOutcome write_stream(Handle h, const void* data, std::size_t n, std::string
     return WriteOutcome::written;
 }
 
-bool write_all(Handle h, const void* data, std::size_t n, std::string& error) {
+bool write_all(Handle h, const void* data, std::size_t n, Error& error) {
     return write_stream(h, data, n, error) == WriteOutcome::written;
 }
 
 void report_closed_pipes() { std::signal(SIGPIPE, SIG_IGN); }
 
-void truncate_empty(Handle h) {
-    struct stat st {};
-    if (::fstat(fd_of(h), &st) == 0 && S_ISREG(st.st_mode)) {
-        (void)!::ftruncate(fd_of(h), 0);
-    }
+bool truncate_empty(Handle h, Error& error) {
+    if (!is_regular(fd_of(h))) return true;
+    if (injected_failure(injected::Call::truncate, error)) return false;
+    if (retried([&] { return ::ftruncate(fd_of(h), 0); }) == 0) return true;
+    error = error_of(errno);
+    return false;
+}
+
+bool flush_to_disk(Handle h, Error& error) {
+    if (!is_regular(fd_of(h))) return true;
+    if (injected_failure(injected::Call::flush, error)) return false;
+    if (retried([&] { return ::fsync(fd_of(h)); }) == 0) return true;
+    error = error_of(errno);
+    return false;
 }
 
 void advise(Handle h, Advice advice) {
@@ -320,12 +384,14 @@ bool copy_many_from_view(const ViewCopy* copies, std::size_t count) {
     return true;
 }
 
-bool close(Handle h, std::string& error) {
+bool close(Handle h, Error& error) {
+    // Not made again on EINTR: the descriptor is released whatever close says,
+    // and another thread may already have been given its number.
     if (::close(fd_of(h)) != 0 && errno != EINTR) {
-        error = text_of(errno);
+        error = error_of(errno);
         return false;
     }
-    return true;
+    return !injected_failure(injected::Call::close, error);
 }
 
 void exit_process(int status) { std::_Exit(status); }

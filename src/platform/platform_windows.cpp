@@ -3,6 +3,7 @@
 // translated), error texts from the system, and the process end with the whole
 // exit status.
 #include "platform/platform.hpp"
+#include "platform/injected_failures.hpp"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -44,6 +45,51 @@ std::string text_of(DWORD code) {
     return s;
 }
 
+Error error_of(DWORD code) {
+    Error e;
+    e.text = text_of(code);
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND: e.kind = ErrorKind::absent; break;
+        case ERROR_ACCESS_DENIED: e.kind = ErrorKind::denied; break;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: e.kind = ErrorKind::disk_full; break;
+        case ERROR_DIRECTORY: e.kind = ErrorKind::not_directory; break;
+        default: break;
+    }
+    return e;
+}
+
+// Why a name could not be opened. Windows refuses to open a directory as a
+// file with "access denied": it is told as a directory.
+Error open_error_of(const std::string& name, DWORD code) {
+    Error e = error_of(code);
+    if (code == ERROR_ACCESS_DENIED) {
+        const DWORD attributes = GetFileAttributesA(name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            e.kind = ErrorKind::is_directory;
+    }
+    return e;
+}
+
+// The failure a test asked of a call, as the system would give it.
+bool injected_failure(injected::Call call, Error& error) {
+    const std::optional<ErrorKind> kind = injected::failure_of(call);
+    if (!kind) return false;
+    switch (*kind) {
+        case ErrorKind::absent: error = error_of(ERROR_FILE_NOT_FOUND); break;
+        case ErrorKind::denied: error = error_of(ERROR_ACCESS_DENIED); break;
+        case ErrorKind::disk_full: error = error_of(ERROR_DISK_FULL); break;
+        case ErrorKind::is_directory:
+            error = error_of(ERROR_ACCESS_DENIED);
+            error.kind = ErrorKind::is_directory;
+            break;
+        case ErrorKind::not_directory: error = error_of(ERROR_DIRECTORY); break;
+        case ErrorKind::other: error = error_of(ERROR_GEN_FAILURE); break;
+    }
+    return true;
+}
+
 bool is_disk_file(HANDLE h) { return GetFileType(h) == FILE_TYPE_DISK; }
 
 // The end of the data rather than a failure: a file read past its end, or a
@@ -56,36 +102,36 @@ Handle std_in() { return from_handle(GetStdHandle(STD_INPUT_HANDLE)); }
 Handle std_out() { return from_handle(GetStdHandle(STD_OUTPUT_HANDLE)); }
 Handle std_err() { return from_handle(GetStdHandle(STD_ERROR_HANDLE)); }
 
-Handle open_read(const std::string& name, std::string& error) {
+Handle open_read(const std::string& name, Error& error) {
     // A directory cannot be opened without FILE_FLAG_BACKUP_SEMANTICS, so it
     // is refused here as on POSIX.
     HANDLE h = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        error = text_of(GetLastError());
+        error = open_error_of(name, GetLastError());
         return invalid_handle;
     }
     return from_handle(h);
 }
 
-Handle open_update(const std::string& name, std::string& error) {
+Handle open_update(const std::string& name, Error& error) {
     // OPEN_ALWAYS creates a missing file and keeps the content of an existing one.
     HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        error = text_of(GetLastError());
+        error = open_error_of(name, GetLastError());
         return invalid_handle;
     }
     return from_handle(h);
 }
 
-Handle create_new(const std::string& name, std::string& error, bool& taken) {
+Handle create_new(const std::string& name, Error& error, bool& taken) {
     HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         taken = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
-        error = text_of(code);
+        error = open_error_of(name, code);
         return invalid_handle;
     }
     taken = false;
@@ -107,13 +153,32 @@ NameKind kind_of(const std::string& name) {
     return regular ? NameKind::regular : NameKind::other;
 }
 
-bool replace_file(const std::string& from, const std::string& to, std::string& error) {
+std::optional<FileId> file_id(const std::string& name) {
+    // Opened without access, following links, which reaches any file.
+    HANDLE h = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    if (!known) return std::nullopt;
+    return FileId{info.dwVolumeSerialNumber,
+                  (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+bool replace_file(const std::string& from, const std::string& to, Error& error) {
+    if (injected_failure(injected::Call::replace, error)) return false;
     if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-    error = text_of(GetLastError());
+    error = open_error_of(to, GetLastError());
     return false;
 }
 
-bool remove_file(const std::string& name) { return DeleteFileA(name.c_str()) != 0; }
+bool remove_file(const std::string& name, Error& error) {
+    if (injected_failure(injected::Call::remove, error)) return false;
+    if (DeleteFileA(name.c_str())) return true;
+    error = error_of(GetLastError());
+    return false;
+}
 
 std::int64_t file_size(Handle h) {
     if (!is_disk_file(handle_of(h))) return -1;
@@ -156,41 +221,23 @@ std::int64_t read_next(Handle h, void* buf, std::size_t n, std::string& error) {
     return static_cast<std::int64_t>(r);
 }
 
-bool write_all(Handle h, const void* data, std::size_t n, std::string& error) {
-    const char* p = static_cast<const char*>(data);
-    while (n > 0) {
-        const DWORD want = static_cast<DWORD>(n < max_slice ? n : max_slice);
-        DWORD r = 0;
-        if (!WriteFile(handle_of(h), p, want, &r, nullptr)) {
-            error = text_of(GetLastError());
-            return false;
-        }
-        if (r == 0) {
-            // A write that moves nothing and reports no error would loop for ever.
-            error = text_of(ERROR_WRITE_FAULT);
-            return false;
-        }
-        p += r;
-        n -= r;
-    }
-    return true;
-}
-
-WriteOutcome write_stream(Handle h, const void* data, std::size_t n, std::string& error) {
+WriteOutcome write_stream(Handle h, const void* data, std::size_t n, Error& error) {
+    if (n > 0 && injected_failure(injected::Call::write, error)) return WriteOutcome::failed;
     const char* p = static_cast<const char*>(data);
     while (n > 0) {
         const DWORD want = static_cast<DWORD>(n < max_slice ? n : max_slice);
         DWORD r = 0;
         if (!WriteFile(handle_of(h), p, want, &r, nullptr)) {
             const DWORD code = GetLastError();
-            error = text_of(code);
+            error = error_of(code);
             // A pipe whose reader has closed it: "The pipe is being closed" on
             // Windows, "Pipe not connected" under wine.
             const bool gone = code == ERROR_NO_DATA || code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED;
             return gone ? WriteOutcome::reader_gone : WriteOutcome::failed;
         }
         if (r == 0) {
-            error = text_of(ERROR_WRITE_FAULT);
+            // A write that moves nothing and reports no error would loop for ever.
+            error = error_of(ERROR_WRITE_FAULT);
             return WriteOutcome::failed;
         }
         p += r;
@@ -199,18 +246,40 @@ WriteOutcome write_stream(Handle h, const void* data, std::size_t n, std::string
     return WriteOutcome::written;
 }
 
+bool write_all(Handle h, const void* data, std::size_t n, Error& error) {
+    return write_stream(h, data, n, error) == WriteOutcome::written;
+}
+
 // Windows has no signal for a closed pipe: the write fails, and is reported so.
 void report_closed_pipes() {}
 
-void truncate_empty(Handle h) {
+bool truncate_empty(Handle h, Error& error) {
     HANDLE file = handle_of(h);
-    if (!is_disk_file(file)) return;
+    if (!is_disk_file(file)) return true;
+    if (injected_failure(injected::Call::truncate, error)) return false;
     // Like ftruncate: the file becomes empty and the write position stays where it was.
     LARGE_INTEGER zero{};
     LARGE_INTEGER here{};
-    if (!SetFilePointerEx(file, zero, &here, FILE_CURRENT)) return;
-    if (SetFilePointerEx(file, zero, nullptr, FILE_BEGIN)) (void)SetEndOfFile(file);
-    (void)SetFilePointerEx(file, here, nullptr, FILE_BEGIN);
+    if (!SetFilePointerEx(file, zero, &here, FILE_CURRENT)) {
+        error = error_of(GetLastError());
+        return false;
+    }
+    bool cut = SetFilePointerEx(file, zero, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    if (!cut) error = error_of(GetLastError());
+    if (!SetFilePointerEx(file, here, nullptr, FILE_BEGIN) && cut) {
+        error = error_of(GetLastError());
+        cut = false;
+    }
+    return cut;
+}
+
+bool flush_to_disk(Handle h, Error& error) {
+    HANDLE file = handle_of(h);
+    if (!is_disk_file(file)) return true;
+    if (injected_failure(injected::Call::flush, error)) return false;
+    if (FlushFileBuffers(file)) return true;
+    error = error_of(GetLastError());
+    return false;
 }
 
 void advise(Handle, Advice) {
@@ -239,12 +308,12 @@ bool tells_cached(Handle) { return false; }
 bool copy_from_view(void*, const unsigned char*, std::size_t) { return false; }
 bool copy_many_from_view(const ViewCopy*, std::size_t) { return false; }
 
-bool close(Handle h, std::string& error) {
+bool close(Handle h, Error& error) {
     if (!CloseHandle(handle_of(h))) {
-        error = text_of(GetLastError());
+        error = error_of(GetLastError());
         return false;
     }
-    return true;
+    return !injected_failure(injected::Call::close, error);
 }
 
 void exit_process(int status) {

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/platform.hpp"
+
 namespace results {
 
 // The reasons a read of the results file fails. The texts are those the
@@ -37,10 +39,11 @@ struct ReadFailure : std::runtime_error {
 
 // The results file cannot be opened.
 struct OpenFailure : std::runtime_error {
-    OpenFailure(std::string file_name, std::string system_text)
-        : std::runtime_error(system_text), file(std::move(file_name)), reason(std::move(system_text)) {}
+    OpenFailure(std::string file_name, platform::Error error)
+        : std::runtime_error(error.text), file(std::move(file_name)), reason(std::move(error.text)), kind(error.kind) {}
     std::string file;
     std::string reason;  // the system's text
+    platform::ErrorKind kind;
 };
 
 // A header that the fixed tables of the network model cannot hold.

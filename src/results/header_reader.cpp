@@ -124,7 +124,7 @@ ResultsFile::ResultsFile(std::unique_ptr<RecordReader> reader, HeaderObserver* o
 
 ResultsFile ResultsFile::open(const std::string& path, HeaderObserver* observer, RecordReader::Access access,
                               RecordReader::Framing framing) {
-    std::string error;
+    platform::Error error;
     const platform::Handle h = platform::open_read(path, error);
     if (h == platform::invalid_handle) throw OpenFailure(path, error);
     return ResultsFile(std::make_unique<RecordReader>(h, path, access, framing), observer);

@@ -62,12 +62,19 @@ bool OutUnit::send(std::string& error) {
         buffer_.clear();
         return true;
     }
+    platform::Error failed;
     if (empty_pending_) {
-        platform::truncate_empty(handle_);
+        // An older, longer file that is not emptied would keep its tail after the new lines.
+        if (!platform::truncate_empty(handle_, failed)) {
+            buffer_.clear();
+            error = failed.text;
+            return false;
+        }
         empty_pending_ = false;
     }
-    const bool ok = platform::write_all(handle_, buffer_.data(), buffer_.size(), error);
+    const bool ok = platform::write_all(handle_, buffer_.data(), buffer_.size(), failed);
     buffer_.clear();
+    if (!ok) error = failed.text;
     return ok;
 }
 

@@ -20,9 +20,16 @@ Network two_reaches(std::int32_t kbl) {
     return net;
 }
 
+// The lines of --info, which end with CR LF as the tool's have always done,
+// end with LF like every other text of the command line.
+std::string with_lf(std::string text) {
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.erase(at, 1);
+    return text;
+}
+
 }  // namespace
 
-TEST(CliInfo, TextIsTheTextOfInfoOption) {
+TEST(CliInfo, TextIsTheTextOfInfoOptionWithLfLineEnds) {
     TempDir dir;
     ResultsFile results(two_reaches(3));
     const std::vector<float> v(5, 1.0f);
@@ -32,8 +39,16 @@ TEST(CliInfo, TextIsTheTextOfInfoOption) {
     const RunResult legacy = run_program(dir.path(), "", "--info run");
     const RunResult info = run_program(dir.path(), "", "info run");
     EXPECT_EQ(info.status, 0);
-    EXPECT_EQ(info.out, legacy.out);
-    EXPECT_NE(info.out.find(" Derniere date simulee (Rivo_fin.ini) : 1.5000 h\r\n"), std::string::npos) << info.out;
+    EXPECT_NE(legacy.out.find(" Derniere date simulee (Rivo_fin.ini) : 1.5000 h\r\n"), std::string::npos) << legacy.out;
+    EXPECT_EQ(info.out, with_lf(legacy.out));
+    EXPECT_EQ(info.out.find('\r'), std::string::npos);
+
+    // Written to a file with -o, the same text; "-o -" is standard output.
+    const RunResult to_file = run_program(dir.path(), "", "info run -o info.txt");
+    EXPECT_EQ(to_file.status, 0) << to_file.err;
+    EXPECT_EQ(to_file.out, "");
+    EXPECT_EQ(read_file(dir / "info.txt"), info.out);
+    EXPECT_EQ(run_program(dir.path(), "", "info run -o -").out, info.out);
 }
 
 TEST(CliInfo, JsonCatalogueOfBothFiles) {

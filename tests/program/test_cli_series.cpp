@@ -145,7 +145,7 @@ TEST(CliSeries, RefusalsAndTheirStatuses) {
         {"series missing --var Q --at 1:0", 3, "rododori : impossible de lire le fichier missing.REP : "},
         {"series none --var Q --at 1:0", 3, "rododori : none.REP ne nomme aucun fichier de resultats (ligne BIN)\n"},
         {"series gone --var Q --at 1:0", 3, "rododori : impossible d'ouvrir le fichier de resultats gone.bin : "},
-        {"series run --var Q --at 1:0 -o run.bin", 2, "rododori : le fichier de sortie run.bin est le fichier lu run.bin\n"},
+        {"series run --var Q --at 1:0 -o run.bin", 2, "rododori : le fichier de sortie run.bin est le fichier run.bin du calcul\n"},
         {"series run --var Q --at 1:0,5", 2, "(le separateur decimal est le point : ecrivez 0.5 ;"},
         {"series run --var Q --at 1", 2, "rododori : --at attend BIEF:PK, par exemple 1:6000 ou 2:-150.5, pas \"1\"\n"},
         {"series run --var QZ --at 1:0", 2, "rododori : --var attend des lettres de variables"},

@@ -222,7 +222,12 @@ TEST(Info, CatalogueOfAConcentrationsFileAloneOfNoRecordAndOfAnOddLetter) {
             SCOPED_TRACE(command);
             const RunResult r = run_program(dir.path(), "", command);
             EXPECT_EQ(r.status, 0) << r.err;
-            for (const std::string& s : c.shown) EXPECT_NE(r.out.find(s), std::string::npos) << s << "\n" << r.out;
+            // The lines of info end with LF, those of --info with CR LF.
+            const bool lf = command[0] == 'i';
+            for (std::string s : c.shown) {
+                if (lf && s.ends_with("\r\n")) s.erase(s.size() - 2, 1);
+                EXPECT_NE(r.out.find(s), std::string::npos) << s << "\n" << r.out;
+            }
             for (const std::string& s : c.not_shown) EXPECT_EQ(r.out.find(s), std::string::npos) << s << "\n" << r.out;
         }
     }
