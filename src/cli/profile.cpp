@@ -49,23 +49,12 @@ struct Obtained {
     std::vector<double> records;
 };
 
-// A date within half a second of a stored record of its letter is that
-// record, measured as the first record of a letter is (on the single-
-// precision date when dates take 4 bytes): the engine reaches it as the
-// upper bracket of an interpolation of weight 1, but the values are the
-// record's, and so is the date.
-bool on_record(double stored, float date, bool long_dates) {
-    return long_dates ? std::fabs(stored - static_cast<double>(date)) < 0.5
-                      : std::fabs(static_cast<float>(stored) - date) < 0.5f;
-}
-
 Obtained obtained(const AtTime& a, const results::ProfileResult& r) {
     if (a.time.kind == ProfileTime::Kind::first) return {"first_record", {r.taken_stored}};
     if (a.time.kind == ProfileTime::Kind::last) return {"last_record", {r.taken_stored}};
     switch (r.method) {
         case results::ProfileMethod::exact: return {"exact", {r.taken_stored}};
         case results::ProfileMethod::interpolated:
-            if (on_record(r.upper_stored, a.date, a.file->file->network().long_t)) return {"exact", {r.upper_stored}};
             return {"interpolated", {r.lower_stored, r.upper_stored}};
         case results::ProfileMethod::extrapolated: return {"extrapolated", {r.lower_stored, r.upper_stored}};
         case results::ProfileMethod::not_enough_data: break;
@@ -212,6 +201,8 @@ void profile(const ProfileOptions& o, Warnings& warnings) {
             results::ProfileRequest r{static_cast<std::uint8_t>(a.letter), sections.first, sections.last, a.date};
             if (a.time.kind == ProfileTime::Kind::first) r.at = results::ProfileRequest::At::first_record;
             if (a.time.kind == ProfileTime::Kind::last) r.at = results::ProfileRequest::At::last_record;
+            // A date on a stored record gives that record's values as stored.
+            r.any_record_on_date = true;
             a.request = a.file->engine->add(r);
         }
         for (Envelope& e : envelopes) {

@@ -265,11 +265,9 @@ struct Engine::Impl {
         }
         if (!work.first_seen) {
             work.first_seen = true;
-            // Only the first record of the letter may be taken as it is, and
-            // within half a second, measured on the date as stored.
-            const bool exact = net.long_t ? std::fabs(rec.t - static_cast<double>(req.date)) < 0.5
-                                          : std::fabs(static_cast<float>(rec.t) - req.date) < 0.5f;
-            if (exact) {
+            // The first record of the letter is taken as it is within half a
+            // second of the date, measured on the date as stored.
+            if (on_date(rec.t, req.date)) {
                 res.taken_stored = rec.t;
                 finish_profile(t, ProfileMethod::exact, std::vector<float>(values, values + n));
                 return;
@@ -277,6 +275,11 @@ struct Engine::Impl {
             res.lower = static_cast<float>(rec.t);
             res.lower_stored = rec.t;
             work.lower = values;
+            return;
+        }
+        if (req.any_record_on_date && on_date(rec.t, req.date)) {
+            res.taken_stored = rec.t;
+            finish_profile(t, ProfileMethod::exact, std::vector<float>(values, values + n));
             return;
         }
         if (rec.t < static_cast<double>(req.date)) {
@@ -302,6 +305,13 @@ struct Engine::Impl {
         }
         const bool before_first = res.lower_stored > static_cast<double>(req.date);
         finish_profile(t, before_first ? ProfileMethod::extrapolated : ProfileMethod::interpolated, interpolated);
+    }
+
+    // Whether a record dated t lies within half a second of a profile's date:
+    // on the single-precision date when dates take 4 bytes.
+    bool on_date(double t, float date) const {
+        return net.long_t ? std::fabs(t - static_cast<double>(date)) < 0.5
+                          : std::fabs(static_cast<float>(t) - date) < 0.5f;
     }
 
     void finish_profile(Task& t, ProfileMethod method, const std::vector<float>& values) {

@@ -59,11 +59,18 @@ struct ProfileRequest {
     std::int32_t last_section = 0;   // the last may come before the first (no section then)
     float date = 0.0f;
     At at = At::date;
+    // Whether any record of the letter within half a second of the date is
+    // taken as it is. Without it, as the tool has always done, only the first
+    // record of the letter is; a later one is reached as a bracket of an
+    // interpolation, whose single-precision arithmetic need not give back the
+    // stored values.
+    bool any_record_on_date = false;
 };
 
 enum class ProfileMethod {
-    exact,            // the first record of the letter lies within half a second of the date,
-                      // or the record asked for by first_record or last_record
+    exact,            // the first record of the letter (any record with any_record_on_date) lies
+                      // within half a second of the date, or the record asked for by first_record
+                      // or last_record
     interpolated,     // between the last record before the date and the first at or after it
     extrapolated,     // from the first two records of the letter, both after the date
     not_enough_data,  // the file ended before a record of the letter at or after the date

@@ -86,20 +86,22 @@ TEST(CliProfile, JsonTellsHowEachProfileWasMade) {
     }
 }
 
-TEST(CliProfile, ADateWithinHalfASecondOfTheRecordAtOrAfterItIsThatRecord) {
+TEST(CliProfile, ADateWithinHalfASecondOfAStoredRecordIsThatRecordAsStored) {
     // Dates of 8 bytes, so that a fraction of a second is kept; 2 h asked.
+    // The values fall from 1e8 to 2 between the second and the third record:
+    // in single precision, an interpolation of weight 1 gives 1e8 + (2 - 1e8) = 0.
     struct Case {
         double stored;  // the date of the third record, seconds
         const char* method;
         std::vector<double> records;  // the records the values come from, seconds
     };
     for (const Case& c : {Case{7200.0, "exact", {7200.0}}, Case{7200.4, "exact", {7200.4}},
-                          Case{7200.6, "interpolated", {3600.0, 7200.6}},
-                          Case{7199.7, "interpolated", {7199.7, 10800.0}}}) {
+                          Case{7199.7, "exact", {7199.7}}, Case{7200.6, "interpolated", {3600.0, 7200.6}}}) {
         SCOPED_TRACE(c.stored);
         TempDir dir;
         ResultsFile results(two_reaches(-3));
-        for (const double t : {0.0, 3600.0, c.stored, 10800.0}) results.record(t, 'Z', six(static_cast<float>(t / 360)));
+        results.record(0.0, 'Z', six(1.0e8f)).record(3600.0, 'Z', six(1.0e8f)).record(c.stored, 'Z', six(1.0f));
+        results.record(10800.0, 'Z', six(2.0f));
         write_run(dir, results);
         const RunResult r = run_program(dir.path(), "", "profile run --var Z --reach 1 --time 2 --format json");
         ASSERT_EQ(r.status, 0) << r.err;
@@ -108,6 +110,9 @@ TEST(CliProfile, ADateWithinHalfASecondOfTheRecordAtOrAfterItIsThatRecord) {
         nlohmann::json hours = nlohmann::json::array();
         for (const double t : c.records) hours.push_back(t / 3600.0);
         EXPECT_EQ(p["records_hours"], hours);
+        if (std::string(c.method) == "exact") {
+            EXPECT_EQ(p["values"], nlohmann::json::parse("[2, 3, 4]"));
+        }
     }
 }
 
