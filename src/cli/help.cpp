@@ -21,10 +21,11 @@
     "     avertissement sous --strict\n"                                                         \
     "  2  ligne de commande incorrecte : option inconnue, nombre mal ecrit, --from apres\n"      \
     "     --to, fichier de demandes mal forme\n"                                                 \
-    "  3  fichier impossible a ouvrir, a lire ou a ecrire, ou fichier de resultats corrompu\n"   \
-    "     ou refuse\n"                                                                           \
-    "  4  ecrit, mais le fichier de resultats s'arrete au milieu d'un enregistrement (calcul\n"  \
-    "     en cours ou interrompu)\n"
+    "  3  fichier impossible a ouvrir ou a ecrire, lecture refusee par le systeme, ou\n"        \
+    "     entete du fichier de resultats impossible a tenir\n"                                   \
+    "  4  ecrit, mais le fichier de resultats n'est lisible que jusqu'a un enregistrement :\n"   \
+    "     coupe dans celui-ci (calcul en cours ou interrompu) ou abime a partir de la\n"         \
+    "     (resultats jusqu'au dernier enregistrement entier)\n"
 
 namespace cli {
 
