@@ -62,13 +62,6 @@ Obtained obtained(const AtTime& a, const results::ProfileResult& r) {
     return {};
 }
 
-void write_window(JsonWriter& j, const ProfileOptions& o) {
-    j.begin_object();
-    j.key("from_hours").number(o.from_hours);
-    j.key("to_hours").number(o.to_hours);
-    j.end_object();
-}
-
 void write_document(JsonWriter& j, const ProfileOptions& o, const RunFiles& run, const OpenFiles& files,
                     const std::vector<AtTime>& at, const std::vector<Envelope>& envelopes,
                     const std::vector<std::pair<std::int32_t, float>>& rows, const Warnings& warnings) {
@@ -112,7 +105,7 @@ void write_document(JsonWriter& j, const ProfileOptions& o, const RunFiles& run,
         j.begin_object();
         j.key("variable").string(std::string_view(&e.letter, 1));
         j.key("window");
-        write_window(j, o);
+        write_window(j, o.from_hours, o.to_hours);
         j.key("records").integer(r.records);
         j.key("file").string(e.file->path);
         const auto side = [&](bool high, const char* name) {

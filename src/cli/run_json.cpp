@@ -32,6 +32,13 @@ void write_head(JsonWriter& j, const char* command, const RunFiles& run, const s
     j.end_object();
 }
 
+void write_window(JsonWriter& j, const std::optional<double>& from_hours, const std::optional<double>& to_hours) {
+    j.begin_object();
+    j.key("from_hours").number(from_hours);
+    j.key("to_hours").number(to_hours);
+    j.end_object();
+}
+
 void write_tail(JsonWriter& j, const std::vector<std::string>& warnings, int status) {
     j.key("warnings").begin_array();
     for (const std::string& w : warnings) j.string(w);

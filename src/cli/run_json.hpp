@@ -1,6 +1,7 @@
 // The parts of a JSON document that every command shares: the tool and the run.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct FileRead {
 };
 // Writes the members "rododori" and "command" of a document, then "run".
 void write_head(JsonWriter& j, const char* command, const RunFiles& run, const std::vector<FileRead>& files);
+
+// Writes the window asked, in hours ({"from_hours": .., "to_hours": ..}, null
+// where a bound is not given).
+void write_window(JsonWriter& j, const std::optional<double>& from_hours, const std::optional<double>& to_hours);
 
 // Writes the members that end a series or profile document: the call's
 // warnings and its status (0, or 4 when a results file ends inside a record),

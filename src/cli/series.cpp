@@ -143,13 +143,6 @@ void write_csv(const std::vector<Curve>& curves, const std::vector<Group>& group
     table.flush();
 }
 
-void write_window(JsonWriter& j, const SeriesOptions& o) {
-    j.begin_object();
-    j.key("from_hours").number(o.from_hours);
-    j.key("to_hours").number(o.to_hours);
-    j.end_object();
-}
-
 void write_document(JsonWriter& j, const SeriesOptions& o, const RunFiles& run, const OpenFiles& files,
                     const std::vector<Curve>& curves, const Warnings& warnings) {
     j.begin_object();
@@ -166,7 +159,7 @@ void write_document(JsonWriter& j, const SeriesOptions& o, const RunFiles& run, 
         j.key("distance").number(c.distance);
         j.key("file").string(c.file->path);
         j.key("window");
-        write_window(j, o);
+        write_window(j, o.from_hours, o.to_hours);
         j.key("points").integer(static_cast<std::int64_t>(c.count));
         if (c.letter == 'Q' && c.count == 0) {
             j.key("volume").null();
