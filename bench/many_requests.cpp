@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
                                             : Access::chosen;
     try {
         results::ResultsFile file = results::ResultsFile::open(argv[1], nullptr, access);
-        const auto& net = file.network();
-        const auto reach = net.reach_sections(1);
+        const results::Network net = file.network();
+        const auto reach = net.sections_of(1);
         const std::int32_t lo = std::min(reach.first, reach.last);
         const std::int32_t hi = std::max(reach.first, reach.last);
         // READING_LOG=1: what the byte source asked of the system for the
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
             series = 200;
         } else if (mode == "spread") {
             for (int k = 0; k < 100; ++k) {
-                const std::int32_t s = 1 + (net.ismax - 1) * k / 99;
+                const std::int32_t s = 1 + (net.section_count() - 1) * k / 99;
                 engine.add(results::SeriesRequest{'Q', s, 0, forever});
                 engine.add(results::SeriesRequest{'Z', s, 0, forever});
             }

@@ -448,7 +448,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<results::ResultsFile> lu;
     try {
         lu.emplace(driver::with_legacy_endings(unit, [&] { return driver::lececr(unit, scratch->path()); }));
-        *net = lu->network();
+        *net = lu->model();
     } catch (const Ending& e) {
         violated("a valid header is refused: " + fuzz::describe(e));
     }

@@ -200,7 +200,7 @@ void run(const std::uint8_t* data, std::size_t size, bool grow) {
     try {
         file.emplace(driver::with_legacy_endings(unit, [&] { return driver::lececr(unit, field); }));
         lu = &file->reader();
-        *net = file->network();
+        *net = file->model();
     } catch (const Ending& e) {
         check_ending(e, header_expect, "header");
         return;

@@ -83,19 +83,19 @@ results::CatalogueResult catalogue_pass(results::ResultsFile& file, Warnings* wa
 
 void text_catalogue(const std::string& path, const Lines& out, Warnings* warnings) {
     results::ResultsFile file = open_results(path, warnings);
-    const results::data_rododori& net = file.network();
+    const results::Network net = file.network();
     out(" Fichier de resultats : " + path);
     out(" Taille : " + std::to_string(file.reader().file_size()) + " octets");
-    out(std::string(" Dates sur ") + (net.long_t ? "8" : "4") + " octets");
-    out(" Biefs : " + std::to_string(net.ibmax) + "   Sections : " + std::to_string(net.ismax));
-    if (net.ibmax > 0) {
+    out(std::string(" Dates sur ") + (net.long_dates() ? "8" : "4") + " octets");
+    out(" Biefs : " + std::to_string(net.reach_count()) + "   Sections : " + std::to_string(net.section_count()));
+    if (net.reach_count() > 0) {
         out(" Bief  Premiere  Derniere  Nombre      Pk premiere       Pk derniere");
-        for (std::int32_t ib = 1; ib <= net.ibmax; ++ib) {
-            const auto [first, last] = net.reach_sections(ib);
+        for (std::int32_t ib = 1; ib <= net.reach_count(); ++ib) {
+            const auto [first, last] = net.sections_of(ib);
             out(" " + textio::fmt_i(ib, 4) + textio::fmt_i(first, 10) + textio::fmt_i(last, 10) +
                 textio::fmt_i(std::max(last - first + 1, 0), 8) +
-                textio::fmt_f(net.xl[static_cast<std::size_t>(first)], 17, 3) +
-                textio::fmt_f(net.xl[static_cast<std::size_t>(last)], 18, 3));
+                textio::fmt_f(net.pk(first), 17, 3) +
+                textio::fmt_f(net.pk(last), 18, 3));
         }
     }
     const results::CatalogueResult cat = catalogue_pass(file, warnings);
@@ -132,25 +132,25 @@ void text(const RunFiles& run, const Lines& out, Warnings* warnings) {
 
 Json json_catalogue(const std::string& path, const std::vector<std::string>& lines, Warnings& warnings) {
     results::ResultsFile file = open_results(path, &warnings);
-    const results::data_rododori& net = file.network();
+    const results::Network net = file.network();
     Json j;
     j["file"] = json_text(path);
     Json named = Json::array();
     for (const std::string& l : lines) named.push_back(l);
     j["index_lines"] = std::move(named);
     j["bytes"] = file.reader().file_size();
-    j["date_bytes"] = net.long_t ? 8 : 4;
-    j["sections"] = net.ismax;
+    j["date_bytes"] = net.long_dates() ? 8 : 4;
+    j["sections"] = net.section_count();
     Json reaches = Json::array();
-    for (std::int32_t ib = 1; ib <= net.ibmax; ++ib) {
-        const auto [first, last] = net.reach_sections(ib);
+    for (std::int32_t ib = 1; ib <= net.reach_count(); ++ib) {
+        const auto [first, last] = net.sections_of(ib);
         Json r;
         r["reach"] = ib;
         r["first_section"] = first;
         r["last_section"] = last;
         r["sections"] = std::max(last - first + 1, 0);
         Json pk = Json::array();
-        for (std::int32_t s = first; s <= last; ++s) pk.push_back(json_value(net.xl[static_cast<std::size_t>(s)]));
+        for (std::int32_t s = first; s <= last; ++s) pk.push_back(json_value(net.pk(s)));
         r["pk"] = std::move(pk);
         reaches.push_back(std::move(r));
     }

@@ -70,27 +70,27 @@ void OpenFiles::close_all() {
 
 std::vector<FileRead> OpenFiles::described() const {
     std::vector<FileRead> out;
-    for (const auto& f : files_) out.push_back({f->path, f->file->network().long_t, f->letters});
+    for (const auto& f : files_) out.push_back({f->path, f->file->network().long_dates(), f->letters});
     return out;
 }
 
 void check_reach(const OpenFile& f, std::int32_t reach) {
-    const results::data_rododori& net = f.file->network();
+    const results::Network net = f.file->network();
     if (!net.has_reach(reach)) {
         refuse("le bief " + std::to_string(reach) + " n'existe pas : le fichier " + f.path + " a " +
-               std::to_string(net.ibmax) + " bief(s)");
+               std::to_string(net.reach_count()) + " bief(s)");
     }
 }
 
 void check_pk(const OpenFile& f, std::int32_t reach, float pk) {
-    const results::data_rododori& net = f.file->network();
-    const auto [first, last] = net.reach_sections(reach);
+    const results::Network net = f.file->network();
+    const auto [first, last] = net.sections_of(reach);
     if (first > last) refuse("le bief " + std::to_string(reach) + " n'a aucune section");
-    float low = net.xl[static_cast<std::size_t>(first)];
+    float low = net.pk(first);
     float high = low;
     for (std::int32_t s = first; s <= last; ++s) {
-        low = std::min(low, net.xl[static_cast<std::size_t>(s)]);
-        high = std::max(high, net.xl[static_cast<std::size_t>(s)]);
+        low = std::min(low, net.pk(s));
+        high = std::max(high, net.pk(s));
     }
     if (!(pk >= low && pk <= high)) {
         refuse("le Pk " + value_text(pk) + " est hors du bief " + std::to_string(reach) + ", qui va du Pk " +

@@ -176,15 +176,15 @@ void profile(const ProfileOptions& o, Warnings& warnings) {
         // One reach, described alike by every file read.
         const OpenFile& first_file = *files.files().front();
         check_reach(first_file, o.reach);
-        const results::data_rododori& net = first_file.file->network();
-        const auto sections = net.reach_sections(o.reach);
+        const results::Network net = first_file.file->network();
+        const auto sections = net.sections_of(o.reach);
         for (const auto& f : files.files()) {
             check_reach(*f, o.reach);
-            const results::data_rododori& other = f->file->network();
-            const auto s = other.reach_sections(o.reach);
+            const results::Network other = f->file->network();
+            const auto s = other.sections_of(o.reach);
             bool same = s.first == sections.first && s.last == sections.last;
             for (std::int32_t k = s.first; same && k <= s.last; ++k)
-                same = other.xl[static_cast<std::size_t>(k)] == net.xl[static_cast<std::size_t>(k)];
+                same = other.pk(k) == net.pk(k);
             if (!same)
                 refuse("le bief " + std::to_string(o.reach) + " n'a pas les memes sections dans " + first_file.path +
                        " et dans " + f->path);

@@ -73,12 +73,12 @@ void check_columns(const SeriesOptions& o) {
 // The reach of a section given by its number (the first reach that holds it),
 // refused (status 1) when the network has no such section.
 std::int32_t reach_of_section(const OpenFile& f, std::int32_t section) {
-    const results::data_rododori& net = f.file->network();
-    if (section < 1 || section > net.ismax)
+    const results::Network net = f.file->network();
+    if (section < 1 || section > net.section_count())
         refuse("la section " + std::to_string(section) + " n'existe pas : le fichier " + f.path + " a " +
-               std::to_string(net.ismax) + " section(s)");
-    for (std::int32_t reach = 1; reach <= net.ibmax; ++reach) {
-        const auto [first, last] = net.reach_sections(reach);
+               std::to_string(net.section_count()) + " section(s)");
+    for (std::int32_t reach = 1; reach <= net.reach_count(); ++reach) {
+        const auto [first, last] = net.sections_of(reach);
         if (first <= section && section <= last) return reach;
     }
     refuse("la section " + std::to_string(section) + " n'appartient a aucun bief du fichier " + f.path);
@@ -222,12 +222,12 @@ void series(const SeriesOptions& o, Warnings& warnings) {
         std::vector<Asked> asked;
         for (std::size_t i = 0; i < curves.size(); ++i) {
             Curve& c = curves[i];
-            const results::data_rododori& net = c.file->file->network();
+            const results::Network net = c.file->file->network();
             std::optional<std::int32_t> s = c.place.section;
             if (s) {
                 // Its reach and Pk are those of the network.
                 c.place.reach = reach_of_section(*c.file, *s);
-                c.place.pk = net.xl[static_cast<std::size_t>(*s)];
+                c.place.pk = net.pk(*s);
             } else {
                 check_reach(*c.file, c.place.reach);
                 check_pk(*c.file, c.place.reach, c.place.pk);
@@ -235,7 +235,7 @@ void series(const SeriesOptions& o, Warnings& warnings) {
                 if (!s) refuse("le bief " + std::to_string(c.place.reach) + " n'a aucune section");
             }
             c.section = *s;
-            c.section_pk = net.xl[static_cast<std::size_t>(*s)];
+            c.section_pk = net.pk(*s);
             c.distance = std::fabs(static_cast<double>(c.section_pk) - static_cast<double>(c.place.pk));
             auto same = std::find_if(asked.begin(), asked.end(), [&](const Asked& a) {
                 return a.file == c.file && a.letter == c.letter && a.section == c.section;

@@ -20,7 +20,7 @@ constexpr std::size_t dnmax = 1000;  // the point lists held 1000 points, then g
 
 void lecfdt(results::ResultsFile& lu, textio::OutUnit& lout, const std::string& type_courbe, std::int32_t js,
             float tmin, float tmax) {
-    const results::data_rododori& net = lu.network();
+    const results::data_rododori& net = lu.model();
     const bool long_t = net.long_t;
     results::Engine engine(lu);
     const std::size_t request = engine.add(results::SeriesRequest{static_cast<std::uint8_t>(type_courbe[0]), js,

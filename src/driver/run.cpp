@@ -34,7 +34,7 @@ void run() {
     dialogue(req);
     find_results_file(req);
     results::ResultsFile lu = with_legacy_endings(req.lu, [&] { return lececr(req.lu, req.ficres); });
-    check_reach(req, lu.network());
+    check_reach(req, lu.model());
     auto lout = open_output_table(req);
     ending_after_writing(*lout, [&] {
         with_legacy_endings(req.lu, [&] {

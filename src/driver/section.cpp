@@ -60,13 +60,13 @@ std::unique_ptr<textio::OutUnit> open_output_table(const Request& req) {
 }
 
 std::int32_t nearest_section(const Request& req, const results::data_rododori& net) {
-    const std::optional<std::int32_t> js = results::nearest_section(net, req.ib, req.pk);
+    const std::optional<std::int32_t> js = results::nearest_section(results::Network(net), req.ib, req.pk);
     if (!js) textio::stop_text(" Erreur : Pk non trouve !!!");
     return *js;
 }
 
 void time_series(const Request& req, results::ResultsFile& lu, textio::OutUnit& lout) {
-    const results::data_rododori& net = lu.network();
+    const results::data_rododori& net = lu.model();
     const std::int32_t js = nearest_section(req, net);
     lout.line("* numero du bief: " + textio::fmt_i(req.ib, 3) + " Pk : " + textio::fmt_f(req.pk, 9, 2));
     write_title(req, lout, false);
@@ -75,7 +75,7 @@ void time_series(const Request& req, results::ResultsFile& lu, textio::OutUnit& 
 }
 
 void profile(Request& req, results::ResultsFile& lu, textio::OutUnit& lout) {
-    const results::data_rododori& net = lu.network();
+    const results::data_rododori& net = lu.model();
     const auto [isa, isb] = net.reach_sections(req.ib);
     bound_by_last_date(req);
     const float hours = req.temps / 3600.0f;

@@ -111,8 +111,8 @@ struct ProfileWork {
 // The order of a profile: from the reach's first section to its last, or the
 // reverse when the first lies at a larger Pk; none when the last comes first.
 template <class Each>
-void in_profile_order(const data_rododori& net, std::int32_t isa, std::int32_t isb, Each&& each) {
-    const bool reversed = net.xl[static_cast<std::size_t>(isa)] > net.xl[static_cast<std::size_t>(isb)];
+void in_profile_order(const Network& net, std::int32_t isa, std::int32_t isb, Each&& each) {
+    const bool reversed = net.pk(isa) > net.pk(isb);
     const std::int32_t n = isb - isa + 1;
     for (std::int32_t k = 1; k <= n; ++k) each(reversed ? isb - k + 1 : isa + k - 1);
 }
@@ -130,7 +130,7 @@ double hydrograph_volume(std::span<const double> dates, std::span<const double> 
 
 struct Engine::Impl {
     ResultsFile& file;
-    const data_rododori& net;
+    const Network net;
     std::vector<std::unique_ptr<Task>> tasks;
     std::vector<SeriesResult> series;
     std::vector<ProfileRequest> profile_requests;
@@ -160,7 +160,7 @@ struct Engine::Impl {
     Impl(ResultsFile& f) : file(f), net(f.network()) {}
 
     void check_sections(std::int32_t first, std::int32_t last, bool may_be_empty) const {
-        const auto inside = [&](std::int32_t s) { return s >= 1 && s <= net.ismax; };
+        const auto inside = [&](std::int32_t s) { return net.has_section(s); };
         if (may_be_empty && first > last) return;
         if (!inside(first) || !inside(last) || first > last)
             throw std::invalid_argument("sections outside the network");
@@ -310,7 +310,7 @@ struct Engine::Impl {
     // Whether a record dated t lies within half a second of a profile's date:
     // on the single-precision date when dates take 4 bytes.
     bool on_date(double t, float date) const {
-        return net.long_t ? std::fabs(t - static_cast<double>(date)) < 0.5
+        return net.long_dates() ? std::fabs(t - static_cast<double>(date)) < 0.5
                           : std::fabs(static_cast<float>(t) - date) < 0.5f;
     }
 
@@ -319,7 +319,7 @@ struct Engine::Impl {
         ProfileResult& res = profiles[t.index];
         res.method = method;
         in_profile_order(net, req.first_section, req.last_section, [&](std::int32_t s) {
-            res.values.push_back({s, net.xl[static_cast<std::size_t>(s)],
+            res.values.push_back({s, net.pk(s),
                                   values[static_cast<std::size_t>(s - req.first_section)]});
         });
         profile_work[t.index] = ProfileWork{};
@@ -409,7 +409,7 @@ std::size_t Engine::add(const EnvelopeRequest& r) {
     EnvelopeResult res;
     if (r.first_section <= r.last_section) {
         in_profile_order(impl_->net, r.first_section, r.last_section, [&](std::int32_t s) {
-            res.sections.push_back({s, impl_->net.xl[static_cast<std::size_t>(s)], {}, {}});
+            res.sections.push_back({s, impl_->net.pk(s), {}, {}});
         });
     }
     impl_->envelopes.push_back(std::move(res));
@@ -454,12 +454,12 @@ Reason reason_of(const ReadFailure& e) {
 // included. Any byte names a variable (the catalogue shows the odd ones), and
 // bytes of the payload past the values are allowed, as they always have been.
 bool Engine::next_head(RecordReader& reader, TimeRecord& rec) {
-    const bool long_t = impl_->net.long_t;
-    if (reader.framing() != RecordReader::Framing::checked) return read_time_record_head(reader, long_t, rec);
+    const bool long_dates = impl_->net.long_dates();
+    if (reader.framing() != RecordReader::Framing::checked) return read_time_record_head(reader, long_dates, rec);
     if (!reader.next_record()) return false;
     if (reader.record_used_up()) throw ContentRefused{Reason::empty};
     rec.npts = reader.int32();
-    rec.t = long_t ? reader.real8() : static_cast<double>(reader.real4());
+    rec.t = long_dates ? reader.real8() : static_cast<double>(reader.real4());
     rec.a = reader.letter();
     if (rec.npts < 0 || rec.npts > max_sections) throw ContentRefused{Reason::count_outside};
     if (!std::isfinite(rec.t)) throw ContentRefused{Reason::no_date};

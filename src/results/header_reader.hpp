@@ -38,7 +38,9 @@ public:
     // Reads the header from a reader already open (tests give their own byte source).
     explicit ResultsFile(std::unique_ptr<RecordReader> reader, HeaderObserver* observer = nullptr);
 
-    const data_rododori& network() const { return *network_; }
+    // The network in plain words, and the same as the legacy model.
+    Network network() const { return Network(*network_); }
+    const data_rododori& model() const { return *network_; }
     RecordReader& reader() { return *reader_; }
     const std::string& name() const { return reader_->name(); }
     void close() { reader_->close(); }

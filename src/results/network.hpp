@@ -52,10 +52,44 @@ struct data_rododori {
     }
 };
 
-// The section of `reach` (1..ibmax) whose Pk is nearest to `pk`, in the
+// The network as the tool outside the dialogue sees it, in plain words: the
+// reaches numbered as the user calls them (1..reach_count()), the sections
+// numbered over the whole network (1..section_count()), the Pk of each. A view
+// over the model, which must outlive it.
+class Network {
+public:
+    explicit Network(const data_rododori& model) : model_(&model) {}
+
+    std::int32_t reach_count() const { return model_->ibmax; }
+    std::int32_t section_count() const { return model_->ismax; }
+    bool has_reach(std::int32_t reach) const { return model_->has_reach(reach); }
+    bool has_section(std::int32_t section) const { return section >= 1 && section <= model_->ismax; }
+
+    // The sections of a reach, first and last as stored: the last may come
+    // before the first, and the reach has no section then.
+    struct Sections {
+        std::int32_t first = 0;
+        std::int32_t last = 0;
+        bool empty() const { return first > last; }
+    };
+    Sections sections_of(std::int32_t reach) const {
+        const data_rododori::Reach r = model_->reach_sections(reach);
+        return {r.first, r.last};
+    }
+    float pk(std::int32_t section) const { return model_->xl[static_cast<std::size_t>(section)]; }
+    // Whether the time records carry their dates on 8 bytes (else 4).
+    bool long_dates() const { return model_->long_t; }
+
+    const data_rododori& model() const { return *model_; }
+
+private:
+    const data_rododori* model_;
+};
+
+// The section of `reach` (1..reach_count()) whose Pk is nearest to `pk`, in the
 // network's numbering: distances in double precision, a strictly smaller one
 // wins, so the lower-numbered section on a tie. None when the reach has no
 // section, or no distance is below 1e30 (a NaN Pk).
-std::optional<std::int32_t> nearest_section(const data_rododori& net, std::int32_t reach, float pk);
+std::optional<std::int32_t> nearest_section(const Network& net, std::int32_t reach, float pk);
 
 }  // namespace results

@@ -400,8 +400,8 @@ TEST(Engine, TwoFilesOpenAtOnceKeepTheirOwnNetworks) {
     small.record(0, 'Q', {1, 2});
     ResultsFile a = open(hourly());
     ResultsFile b = open(small);
-    EXPECT_EQ(a.network().ismax, 7);
-    EXPECT_EQ(b.network().ismax, 2);
+    EXPECT_EQ(a.network().section_count(), 7);
+    EXPECT_EQ(b.network().section_count(), 2);
     Engine ea(a);
     Engine eb(b);
     ea.add(series('Q', 7, 0, 99));
