@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/writer.hpp"
+#include "results_kit/writer.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/numbers.hpp"
-#include "kit/writer.hpp"
+#include "results_kit/writer.hpp"
 #include "results/engine.hpp"
 #include "support/memory_source.hpp"
 
@@ -19,7 +19,7 @@ const kit::Bytes& run_in_memory() {
     static const kit::Bytes bytes = [] {
         std::vector<float> pk(3000);
         for (std::size_t s = 0; s < pk.size(); ++s) pk[s] = 10.0f * static_cast<float>(s);
-        kit::ResultsFile f(kit::chain({pk}, 1000));
+        kit::ResultsImage f(kit::chain({pk}, 1000));
         std::vector<float> values(pk.size());
         for (int d = 0; d < 600; ++d) {
             for (char letter : {'Z', 'Q', 'V'}) {

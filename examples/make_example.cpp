@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/writer.hpp"
+#include "results_kit/writer.hpp"
 
 namespace {
 

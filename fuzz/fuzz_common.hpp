@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/plain_reader.hpp"
-#include "kit/writer.hpp"
+#include "results_kit/plain_reader.hpp"
+#include "results_kit/writer.hpp"
 #include "textio/endings.hpp"
 #include "textio/units.hpp"
 

@@ -74,12 +74,12 @@ int main(int argc, char** argv) {
     // fuzz_records: whole results files.
     {
         const fs::path dir = root / "fuzz_records";
-        kit::ResultsFile a(small(3));
+        kit::ResultsImage a(small(3));
         a.record(0.0, 'Q', {1, 2, 3, 4, 10}).record(0.0, 'Z', {5, 6, 7, 8, 9}, {.pieces = 2});
         a.record(3600.0, 'Q', {1, 2, 3, 4, 20});
         save(dir, "single_dates", a.bytes());
 
-        kit::ResultsFile b(small(-2));
+        kit::ResultsImage b(small(-2));
         b.record(20000000.6, 'Z', {1, 2, 3, 4, 5}, {.pieces = 3}).record(20000060.0, 'Z', {2, 3, 4, 5, 6});
         b.record(20000060.0, 'V', {});
         save(dir, "double_dates_pieces", b.bytes());
@@ -88,11 +88,11 @@ int main(int argc, char** argv) {
         none.kbl = 5;
         save(dir, "no_section", kit::header(none));
 
-        kit::ResultsFile c(small(5));
+        kit::ResultsImage c(small(5));
         c.record(0.0, 'Q', {1, 2, 3}, {.npts = 5});  // fewer values than its count
         save(dir, "short_record", c.bytes());
 
-        kit::ResultsFile d(small(1));
+        kit::ResultsImage d(small(1));
         d.record(60.0, 'Z', {1, 2, 3, 4, 5}).cut(6);  // cut inside the last record
         save(dir, "cut_record", d.bytes());
     }
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
 
         // The records as raw bytes: a valid record, then one cut short.
         Bytes e = request(true, false, false, 0, 5, 100.0, 0.0);
-        kit::ResultsFile raw;  // 4-byte dates, no header
+        kit::ResultsImage raw;  // 4-byte dates, no header
         raw.record(0.0, 'Z', {1, 2, 3, 4, 5, 6, 7, 8, 9}).record(200.0, 'Z', {9, 8, 7, 6, 5, 4, 3, 2, 1}, {.pieces = 2});
         raw.record(300.0, 'Z', {1, 2});
         append(e, raw.bytes());

@@ -6,6 +6,8 @@ set -euo pipefail
 tool=(cmake ninja-build g++ libcli11-dev nlohmann-json3-dev)
 # chromium, nodejs and a font: the HTML pages are tested in headless Chromium
 # driven from Node (tests/browser/).
+# gfortran: the text fields are compared with its formatted I/O (tests/textio/).
+# A test fails, never skips, when a tool it needs is missing.
 tests=(gfortran libgtest-dev libbenchmark-dev chromium nodejs fonts-dejavu-core)
 if [ "${1:-}" = "--tool" ]; then
   shift

@@ -14,7 +14,7 @@
 #include <limits>
 #include <vector>
 
-#include "kit/writer.hpp"
+#include "results_kit/writer.hpp"
 
 namespace {
 
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path dir = argv[1];
         std::filesystem::create_directories(dir);
-        kit::ResultsFile main(network(3));
+        kit::ResultsImage main(network(3));
         for (const double h : {0.0, 1.0, 2.0, 1.5, 3.0}) {
             const auto x = static_cast<float>(h);
             std::vector<float> q = values(100.0f + 10.0f * x, 1.0f);
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         }
         main.record(3600.0 * 3, 'Z', values(14.5f, 0.25f)).record(3600.0 * 3, 'Q', values(145.0f, 1.0f));
         main.save(dir / "odd.bin");
-        kit::ResultsFile cct(network(-3));
+        kit::ResultsImage cct(network(-3));
         for (const double h : {0.5, 1.0, 2.5}) cct.record(3600.0 * h, 'C', values(static_cast<float>(h), 0.5f));
         cct.save(dir / "odd_c.bin");
         std::ofstream(dir / "odd.REP") << "Index du calcul\nBIN odd.bin\nCCT odd_c.bin\n";

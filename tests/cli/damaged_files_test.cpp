@@ -25,7 +25,7 @@ namespace {
 
 using fixture::Bytes;
 using fixture::chain;
-using fixture::ResultsFile;
+using fixture::ResultsImage;
 using fixture::TempDir;
 
 struct Outcome {
@@ -142,7 +142,7 @@ void check_calls(const TempDir& dir, Captured& captured, const std::string& what
 // A run with records in one piece and in several, a variable stored at other
 // dates, and the kit's damage after the last of them when asked.
 Bytes sound_run(bool long_dates) {
-    ResultsFile f(chain({{0, 100, 200}, {900, 800}}, long_dates ? -3 : 3));
+    ResultsImage f(chain({{0, 100, 200}, {900, 800}}, long_dates ? -3 : 3));
     for (int h = 0; h <= 2; ++h) {
         const float b = static_cast<float>(10 * h);
         f.record(3600.0 * h, 'Z', {b + 1, b + 2, b + 3, b + 4, b + 5});
@@ -194,23 +194,23 @@ void each_mutated(const Bytes& sound, const Each& each) {
 // The kit's damaged records, after sound ones.
 std::vector<std::pair<std::string, Bytes>> kit_damage() {
     std::vector<std::pair<std::string, Bytes>> files;
-    const auto with = [&](const std::string& what, const std::function<void(ResultsFile&)>& damage) {
-        ResultsFile f(chain({{0, 100, 200}, {900, 800}}));
+    const auto with = [&](const std::string& what, const std::function<void(ResultsImage&)>& damage) {
+        ResultsImage f(chain({{0, 100, 200}, {900, 800}}));
         f.record(0.0, 'Z', {1, 2, 3, 4, 5}).record(0.0, 'Q', {6, 7, 8, 9, 10});
         damage(f);
         f.record(7200.0, 'Z', {1, 2, 3, 4, 5});
         files.emplace_back(what, f.bytes());
     };
     const std::vector<float> v{1, 2, 3, 4, 5};
-    with("count above the values", [&](ResultsFile& f) { f.record(3600.0, 'Q', v, {.npts = 9}); });
-    with("count below the values", [&](ResultsFile& f) { f.record(3600.0, 'Q', v, {.npts = 2}); });
-    with("count of zero", [&](ResultsFile& f) { f.record(3600.0, 'Q', v, {.npts = 0}); });
-    with("count above the capacity", [&](ResultsFile& f) { f.record(3600.0, 'Q', v, {.npts = INT_MAX}); });
-    with("extra payload bytes", [&](ResultsFile& f) { f.record(3600.0, 'Q', v, {.pieces = 2, .extra = 11}); });
-    with("an empty piece", [&](ResultsFile& f) { f.record(3600.0, 'Q', v, {.cuts = {0, 13}}); });
-    with("stray bytes", [&](ResultsFile& f) { f.raw({1, 2, 3}); });
-    with("an empty record", [&](ResultsFile& f) { f.raw(fixture::frame({})); });
-    with("closing markers that lie", [&](ResultsFile& f) {
+    with("count above the values", [&](ResultsImage& f) { f.record(3600.0, 'Q', v, {.npts = 9}); });
+    with("count below the values", [&](ResultsImage& f) { f.record(3600.0, 'Q', v, {.npts = 2}); });
+    with("count of zero", [&](ResultsImage& f) { f.record(3600.0, 'Q', v, {.npts = 0}); });
+    with("count above the capacity", [&](ResultsImage& f) { f.record(3600.0, 'Q', v, {.npts = INT_MAX}); });
+    with("extra payload bytes", [&](ResultsImage& f) { f.record(3600.0, 'Q', v, {.pieces = 2, .extra = 11}); });
+    with("an empty piece", [&](ResultsImage& f) { f.record(3600.0, 'Q', v, {.cuts = {0, 13}}); });
+    with("stray bytes", [&](ResultsImage& f) { f.raw({1, 2, 3}); });
+    with("an empty record", [&](ResultsImage& f) { f.raw(fixture::frame({})); });
+    with("closing markers that lie", [&](ResultsImage& f) {
         fixture::Payload p;
         kit::time_payload(p, false, 3600.0, 'Q', v);
         f.raw(kit::piece(static_cast<std::int32_t>(p.size()), p.bytes(), -77));

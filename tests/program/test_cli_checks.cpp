@@ -24,8 +24,8 @@ std::vector<float> five(float base) { return {base + 1, base + 2, base + 3, base
 
 // Z and Q every hour from 0 to 3 h (Z of hour h: 10h + 1 ... 10h + 5, Q: 100 +
 // 10h + 1 ...); V once, in the last record.
-ResultsFile hourly() {
-    ResultsFile results(two_reaches());
+ResultsImage hourly() {
+    ResultsImage results(two_reaches());
     for (int h = 0; h <= 3; ++h) {
         const float f = static_cast<float>(h);
         results.record(3600.0 * h, 'Z', five(10 * f)).record(3600.0 * h, 'Q', five(100 + 10 * f));
@@ -74,7 +74,7 @@ TEST(CliChecks, RequestsAreCheckedBeforeAnyTimeRecordIsRead) {
     // The first time record is cut: a request refused before the pass is
     // refused for itself, not for the file (status 4 or its warning).
     TempDir dir;
-    ResultsFile broken(two_reaches());
+    ResultsImage broken(two_reaches());
     broken.record(0, 'Q', five(1)).cut(6);
     write_run(dir, broken);
     write_text(dir / "bad.txt", "# places\n1:0\n1:0 2:900\n");
@@ -177,7 +177,7 @@ TEST(CliChecks, AFileEndingInsideARecordGivesWhatCameBeforeWithStatus4) {
     for (const Cut& c : cuts) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        ResultsFile results(two_reaches());
+        ResultsImage results(two_reaches());
         for (int h = 0; h <= 3; ++h) {
             const float f = static_cast<float>(h);
             results.record(3600.0 * h, 'Z', five(10 * f)).record(3600.0 * h, 'Q', five(100 + 10 * f));
@@ -239,7 +239,7 @@ TEST(CliChecks, AFileEndingInsideARecordGivesWhatCameBeforeWithStatus4) {
 
     // Cut in its first time record, the file has no whole record of anything.
     TempDir dir;
-    ResultsFile first(two_reaches());
+    ResultsImage first(two_reaches());
     first.record(0, 'Q', five(1)).cut(6);
     write_run(dir, first);
     const RunResult r = run_program(dir.path(), "", "series run --var Q --at 1:0");
@@ -277,7 +277,7 @@ TEST(CliChecks, AnOutputFileIsReplacedWholeOrLeftAsItWas) {
     if (under_runner()) return;  // the limits and devices below are the host's
     // A write that fails half-way (a file size limit of 1 KB, the signal it
     // raises ignored): the older file stays whole, and no temporary is left.
-    ResultsFile many(two_reaches());
+    ResultsImage many(two_reaches());
     for (int k = 0; k < 500; ++k) many.record(60.0 * k, 'Q', five(static_cast<float>(k)));
     write_run(dir, many, "many", "many.bin");
     const std::string cmd = "cd '" + dir.path().string() + "' && trap '' XFSZ && ulimit -f 1 && '" + program() +
@@ -317,7 +317,7 @@ TEST(CliChecks, RequestsFromAFileWithBaseInAnotherDirectory) {
 
 TEST(CliChecks, SemicolonTablesWithDecimalCommas) {
     TempDir dir;
-    ResultsFile results(chain({{-150.5, 0.25}}));
+    ResultsImage results(chain({{-150.5, 0.25}}));
     results.record(900, 'Q', {1.5f, std::numeric_limits<float>::quiet_NaN()});
     results.record(1800, 'Q', {-2.25f, 1e-7f});
     write_run(dir, results);
@@ -331,7 +331,7 @@ TEST(CliChecks, SemicolonTablesWithDecimalCommas) {
 
 TEST(CliChecks, AClosedPipeOnAPartialRunEndsQuietlyWithStatus4) {
     TempDir dir;
-    ResultsFile results(two_reaches());
+    ResultsImage results(two_reaches());
     for (int k = 0; k < 40000; ++k) results.record(60.0 * k, 'Q', five(static_cast<float>(k)));
     results.cut(6);
     write_run(dir, results);

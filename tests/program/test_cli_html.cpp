@@ -6,18 +6,18 @@
 #include <nlohmann/json.hpp>
 
 #include "support/fixtures.hpp"
+#include "support/networks.hpp"
 
 using namespace fixture;
 
 namespace {
 
-// Reach 1: sections 1-3 at Pk 0, 100, 200; reach 2: sections 4-5 at Pk 900, 800.
-Network two_reaches() { return chain({{0, 100, 200}, {900, 800}}); }
+// two_reaches(): reach 1, sections 1-3 at Pk 0, 100, 200; reach 2, sections 4-5 at Pk 900, 800.
 
 std::vector<float> five(float base) { return {base + 0.1f, base + 0.2f, base + 0.3f, base + 0.4f, base + 0.5f}; }
 
-ResultsFile hourly() {
-    ResultsFile results(two_reaches());
+ResultsImage hourly() {
+    ResultsImage results(two_reaches());
     for (int h = 0; h <= 2; ++h) {
         const auto x = static_cast<float>(h);
         results.record(3600.0 * h, 'Z', five(10 + x)).record(3600.0 * h, 'Q', five(100 + 10 * x));

@@ -5,20 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "support/fixtures.hpp"
+#include "support/networks.hpp"
 
 using namespace fixture;
 
 namespace {
-
-// Reach 1 at position 2 (sections 4-5), reach 2 at position 1 (sections 1-3).
-Network two_reaches(std::int32_t kbl) {
-    Network net;
-    net.kbl = kbl;
-    net.ibu = {2, 1};
-    net.bounds = {{1, 3}, {4, 5}};
-    net.xl = {900.0f, 600.0f, 300.0f, 0.0f, 250.5f};
-    return net;
-}
 
 // The lines of --info, which end with CR LF as the tool's have always done,
 // end with LF like every other text of the command line.
@@ -31,7 +22,7 @@ std::string with_lf(std::string text) {
 
 TEST(CliInfo, TextIsTheTextOfInfoOptionWithLfLineEnds) {
     TempDir dir;
-    ResultsFile results(two_reaches(3));
+    ResultsImage results(two_reaches_in_reverse_order(3));
     const std::vector<float> v(5, 1.0f);
     results.record(0, 'Z', v).record(0, 'Q', v).record(1800, 'Z', v).record(3600, 'Q', v);
     write_run(dir, results);
@@ -54,11 +45,11 @@ TEST(CliInfo, TextIsTheTextOfInfoOptionWithLfLineEnds) {
 TEST(CliInfo, JsonCatalogueOfBothFiles) {
     TempDir dir;
     std::filesystem::create_directories(dir / "d");
-    ResultsFile main(two_reaches(3));
+    ResultsImage main(two_reaches_in_reverse_order(3));
     const std::vector<float> v(5, 1.0f);
     main.record(0, 'Z', v).record(1800, 'Z', v).record(5400, 'Z', v).record(3600, 'Q', {1, 2, 3});
     main.save(dir / "d" / "a.bin");
-    ResultsFile cct(two_reaches(-3));
+    ResultsImage cct(two_reaches_in_reverse_order(-3));
     cct.record(0, 'C', v);
     cct.save(dir / "d" / "c.bin");
     write_text(dir / "d" / "run.REP", "BIN a.bin\nCCT c.bin\n");
@@ -98,10 +89,10 @@ TEST(CliInfo, JsonCatalogueOfBothFiles) {
 
 TEST(CliInfo, FailuresInTheCommandLineWords) {
     TempDir dir;
-    ResultsFile results(two_reaches(3));
+    ResultsImage results(two_reaches_in_reverse_order(3));
     Bytes bytes = results.bytes();
     bytes[12] = 0;  // kbl
-    write_run(dir, ResultsFile().raw(bytes));
+    write_run(dir, ResultsImage().raw(bytes));
     const RunResult refused = run_program(dir.path(), "", "info run --json");
     EXPECT_EQ(refused.status, 3);
     EXPECT_EQ(refused.out, "");

@@ -17,8 +17,8 @@ namespace {
 Network one_reach() { return chain({{0, 100, 200}}); }
 
 // Q at 0 h and 1 h.
-ResultsFile hourly() {
-    ResultsFile results(one_reach());
+ResultsImage hourly() {
+    ResultsImage results(one_reach());
     results.record(0, 'Q', {1, 2, 3}).record(3600, 'Q', {4, 5, 6});
     return results;
 }
@@ -31,7 +31,7 @@ void write_whole_run(const TempDir& dir, const std::string& folder = "") {
     write_text(at / "run.REP", "Calcul\nBIN old.bin\nBIN run.bin\nCCT conc.bin\n");
     hourly().save(at / "old.bin");
     hourly().save(at / "run.bin");
-    ResultsFile(one_reach()).record(0, 'C', {7, 8, 9}).save(at / "conc.bin");
+    ResultsImage(one_reach()).record(0, 'C', {7, 8, 9}).save(at / "conc.bin");
     write_text(at / "Rivo_fin.ini", "Etat final\n$ date en minutes :      60.0\n");
 }
 

@@ -22,12 +22,12 @@ std::vector<float> five(float base) { return {base + 1, base + 2, base + 3, base
 // ...); the Q record of 2 h is stored in two pieces, its head (count, date,
 // letter: 9 bytes) in the first.
 struct HourlyRun {
-    ResultsFile file;
+    ResultsImage file;
     std::size_t last_record = 0;  // offset of the Q record of 2 h
 };
 
 HourlyRun hourly() {
-    HourlyRun run{ResultsFile(chain({{0, 100, 200}, {900, 800}}))};
+    HourlyRun run{ResultsImage(chain({{0, 100, 200}, {900, 800}}))};
     for (int h = 0; h <= 2; ++h) {
         const float f = static_cast<float>(h);
         run.file.record(3600.0 * h, 'Z', five(10 * f));
@@ -38,8 +38,8 @@ HourlyRun hourly() {
 }
 
 // A time record of one more hour, written as the kit's options say.
-Bytes extra_record(double t, const ResultsFile::Options& opt) {
-    ResultsFile r;
+Bytes extra_record(double t, const ResultsImage::Options& opt) {
+    ResultsImage r;
     r.record(t, 'Q', five(0), opt);
     return r.bytes();
 }
@@ -125,7 +125,7 @@ TEST(CliPartial, EveryCutAndDamagedTailEndsTheReadablePartWithStatus4) {
         Bytes bytes(whole.file.bytes().begin(), whole.file.bytes().begin() + static_cast<std::ptrdiff_t>(c.keep));
         bytes.insert(bytes.end(), c.tail.begin(), c.tail.end());
         TempDir dir;
-        write_run(dir, ResultsFile().raw(bytes));
+        write_run(dir, ResultsImage().raw(bytes));
 
         const RunResult series = run_program(dir.path(), "", "series run --var Z,Q --at 1:0");
         EXPECT_EQ(series.status, c.status);
@@ -154,12 +154,12 @@ TEST(CliPartial, TheWarningNamesTheLastWholeRecordOfEachVariableAsked) {
     HourlyRun run = hourly();
     Bytes bytes = run.file.bytes();
     bytes.resize(run.last_record + 20);
-    ResultsFile head(chain({{0, 100, 200}, {900, 800}}));
+    ResultsImage head(chain({{0, 100, 200}, {900, 800}}));
     head.record(0.0, 'V', five(50));
     const Bytes v = Bytes(head.bytes().end() - 37, head.bytes().end());
     bytes.insert(bytes.begin() + 220, v.begin(), v.end());  // the V record first
     TempDir dir;
-    write_run(dir, ResultsFile().raw(bytes));
+    write_run(dir, ResultsImage().raw(bytes));
     const RunResult r = run_program(dir.path(), "", "series run --var V,Q,Z --at 1:0");
     EXPECT_EQ(r.status, 4);
     EXPECT_NE(r.err.find("chaque variable : V a 0 h, Q a 1 h, Z a 2 h\n"), std::string::npos) << r.err;
@@ -195,7 +195,7 @@ TEST(CliPartial, TheDialogueReadsCutAndDamagedFilesAsItAlwaysHas) {
         Bytes bytes(whole.file.bytes().begin(), whole.file.bytes().begin() + static_cast<std::ptrdiff_t>(c.keep));
         bytes.insert(bytes.end(), c.tail.begin(), c.tail.end());
         TempDir dir;
-        write_run(dir, ResultsFile().raw(bytes));
+        write_run(dir, ResultsImage().raw(bytes));
         const RunResult r = run_program(dir.path(), answers);
         if (c.reason == nullptr) {
             EXPECT_TRUE(is_normal_end(r));

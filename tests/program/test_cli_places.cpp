@@ -13,7 +13,7 @@ namespace {
 
 // Reach 1: sections 1-3 at Pk 0, 100, 200; reach 2: sections 4-5 at Pk 900, 800.
 void write_hourly_run(const TempDir& dir) {
-    ResultsFile results(chain({{0, 100, 200}, {900, 800}}));
+    ResultsImage results(chain({{0, 100, 200}, {900, 800}}));
     results.record(0, 'Q', {1, 2, 3, 4, 5}).record(3600, 'Q', {11, 12, 13, 14, 15});
     write_run(dir, results);
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/fixtures.hpp"
+#include "support/networks.hpp"
 
 using namespace fixture;
 
@@ -14,15 +15,15 @@ namespace {
 
 // Reach 1: sections 1-3 at Pk 0, 100, 200; reach 2: sections 4-6 at Pk 900, 850, 800
 // (listed from its last section, whose Pk is lower).
-Network two_reaches(std::int32_t kbl = 3) { return chain({{0, 100, 200}, {900, 850, 800}}, kbl); }
+const std::vector<float> falling_pks = {900.0f, 850.0f, 800.0f};
 
 std::vector<float> six(float base) {
     return {base + 1, base + 2, base + 3, base + 4, base + 5, base + 6};
 }
 
 // Z and Q every hour from 0 to 3 h; the Z at 2 h has a NaN at section 5.
-ResultsFile hourly(std::int32_t kbl = 3) {
-    ResultsFile results(two_reaches(kbl));
+ResultsImage hourly(std::int32_t kbl = 3) {
+    ResultsImage results(two_reaches(kbl, falling_pks));
     for (int h = 0; h <= 3; ++h) {
         std::vector<float> z = six(10.0f * static_cast<float>(h));
         if (h == 2) z[4] = std::numeric_limits<float>::quiet_NaN();
@@ -99,7 +100,7 @@ TEST(CliProfile, ADateWithinHalfASecondOfAStoredRecordIsThatRecordAsStored) {
                           Case{7199.7, "exact", {7199.7}}, Case{7200.6, "interpolated", {3600.0, 7200.6}}}) {
         SCOPED_TRACE(c.stored);
         TempDir dir;
-        ResultsFile results(two_reaches(-3));
+        ResultsImage results(two_reaches(-3, falling_pks));
         results.record(0.0, 'Z', six(1.0e8f)).record(3600.0, 'Z', six(1.0e8f)).record(c.stored, 'Z', six(1.0f));
         results.record(10800.0, 'Z', six(2.0f));
         write_run(dir, results);
@@ -118,7 +119,7 @@ TEST(CliProfile, ADateWithinHalfASecondOfAStoredRecordIsThatRecordAsStored) {
 
 TEST(CliProfile, ASectionWithoutAValueHasEmptyEnvelopeCells) {
     TempDir dir;
-    ResultsFile results(two_reaches());
+    ResultsImage results(two_reaches(3, falling_pks));
     const float nan = std::numeric_limits<float>::quiet_NaN();
     results.record(0, 'Z', {1, nan, 3, 4, 5, 6}).record(3600, 'Z', {2, nan, 1, 4, 5, 6});
     write_run(dir, results);
@@ -152,5 +153,44 @@ TEST(CliProfile, RefusalsAndTheirStatuses) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST(CliProfile, AReachThatTheConcentrationsFileDescribesOtherwiseIsRefused) {
+    // The profile's rows are the sections of one reach: each file read must
+    // give the reach the same sections at the same Pk, or a column of C would
+    // stand beside Z at other places.
+    struct Case {
+        const char* name;
+        Network cct_network;
+        int status;
+        const char* err;
+    };
+    const char* const differs = "rododori : le bief 2 n'a pas les memes sections dans run.bin et dans run.cct\n";
+    const Case cases[] = {
+        {"the same reach", two_reaches(-3, falling_pks), 0, ""},
+        {"one section more", two_reaches(-3, {900.0f, 850.0f, 800.0f, 750.0f}), 1, differs},
+        {"one section less", two_reaches(-3, {900.0f, 800.0f}), 1, differs},
+        {"a Pk moved", two_reaches(-3, {900.0f, 850.5f, 800.0f}), 1, differs},
+        {"the same Pk at other sections", chain({{0.0f, 100.0f}, falling_pks}, -3), 1, differs},
+        {"no such reach", chain({{0.0f, 100.0f, 200.0f}}, -3), 1, "rododori : le bief 2 n'existe pas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        hourly().save(dir / "run.bin");
+        ResultsImage cct(c.cct_network);
+        const std::vector<float> values(static_cast<std::size_t>(c.cct_network.ismax()), 7.0f);
+        cct.record(0, 'C', values).record(3600, 'C', values);
+        cct.save(dir / "run.cct");
+        write_text(dir / "run.REP", "BIN run.bin\nCCT run.cct\n");
+        const RunResult r = run_program(dir.path(), "", "profile run --var Z,C --reach 2 --time 1");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.err.substr(0, std::string(c.err).size()), c.err);
+        if (c.status == 0) {
+            EXPECT_EQ(r.out, "reach,section,pk,Z_1h,C_1h\n2,6,800,16,7\n2,5,850,15,7\n2,4,900,14,7\n");
+        } else {
+            EXPECT_EQ(r.out, "");
+        }
     }
 }

@@ -8,13 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "support/fixtures.hpp"
+#include "support/networks.hpp"
 
 using namespace fixture;
 
 namespace {
 
-// Reach 1: sections 1-3 at Pk 0, 100, 200; reach 2: sections 4-5 at Pk 900, 800.
-Network two_reaches(std::int32_t kbl = 3) { return chain({{0, 100, 200}, {900, 800}}, kbl); }
+// two_reaches(): reach 1, sections 1-3 at Pk 0, 100, 200; reach 2, sections 4-5 at Pk 900, 800.
 
 std::vector<float> five(float base) { return {base + 0.1f, base + 0.2f, base + 0.3f, base + 0.4f, base + 0.5f}; }
 
@@ -24,7 +24,7 @@ TEST(CliSeries, ColumnPerCurveRowPerDate) {
     // Z every half hour, Q every hour, V not asked; the last Z record, past the
     // window, is not written.
     TempDir dir;
-    ResultsFile results(two_reaches());
+    ResultsImage results(two_reaches());
     results.record(0, 'Z', five(10)).record(0, 'V', five(90)).record(0, 'Q', five(20));
     results.record(1800, 'Z', five(11));
     results.record(3600, 'Z', five(12)).record(3600, 'Q', five(22));
@@ -47,7 +47,7 @@ TEST(CliSeries, RecordsOfOneDateJoinOneRowOnlyOnce) {
     // A date stored twice for one letter gives two rows; a later date back in
     // time is written where the file has it.
     TempDir dir;
-    ResultsFile results(two_reaches());
+    ResultsImage results(two_reaches());
     results.record(0, 'Z', five(1)).record(0, 'Q', five(2)).record(0, 'Z', five(3));
     results.record(3600, 'Q', five(4)).record(1800, 'Z', five(5));
     write_run(dir, results);
@@ -60,7 +60,7 @@ TEST(CliSeries, NonFiniteValuesAndLongDates) {
     TempDir dir;
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    ResultsFile results(two_reaches(-3));
+    ResultsImage results(two_reaches(-3));
     results.record(0.25, 'Q', {nan, inf, -inf, 0.1f, 1e-45f});
     results.record(7200.5, 'Q', {1, 2, 3, 4, 5});
     write_run(dir, results);
@@ -82,7 +82,7 @@ TEST(CliSeries, NonFiniteValuesAndLongDates) {
 
 TEST(CliSeries, JsonTellsWhatEachCurveIs) {
     TempDir dir;
-    ResultsFile results(two_reaches());
+    ResultsImage results(two_reaches());
     results.record(0, 'Q', five(10)).record(3600, 'Q', five(20)).record(7200, 'Q', five(30));
     write_run(dir, results);
     const RunResult r = run_program(dir.path(), "", "series run --var Q --at 1:130 --from 0.5 --to 2 --format json");
@@ -106,9 +106,9 @@ TEST(CliSeries, JsonTellsWhatEachCurveIs) {
 TEST(CliSeries, BaseWithADirectoryAndConcentrationsInTheirOwnFile) {
     TempDir dir;
     std::filesystem::create_directories(dir / "runs");
-    ResultsFile main(two_reaches());
+    ResultsImage main(two_reaches());
     main.record(0, 'Q', five(1)).record(3600, 'Q', five(2)).record(7200, 'Q', five(3));
-    ResultsFile cct(two_reaches(-3));
+    ResultsImage cct(two_reaches(-3));
     cct.record(1800, 'C', five(7)).record(3600, 'C', five(8));
     main.save(dir / "runs" / "a.bin");
     cct.save(dir / "runs" / "c.bin");
@@ -128,7 +128,7 @@ TEST(CliSeries, BaseWithADirectoryAndConcentrationsInTheirOwnFile) {
 
 TEST(CliSeries, RefusalsAndTheirStatuses) {
     TempDir dir;
-    ResultsFile results(two_reaches());
+    ResultsImage results(two_reaches());
     results.record(0, 'Q', five(1)).record(3600, 'Q', five(2));
     write_run(dir, results);
     write_text(dir / "none.REP", "GEO x\n");
@@ -187,7 +187,7 @@ TEST(CliSeries, HelpInFrench) {
 TEST(CliSeries, AClosedPipeEndsQuietly) {
     // More than a pipe holds, so that the reader is gone before the end.
     TempDir dir;
-    ResultsFile results(two_reaches());
+    ResultsImage results(two_reaches());
     for (int k = 0; k < 40000; ++k) results.record(60.0 * k, 'Q', five(static_cast<float>(k)));
     write_run(dir, results);
     std::string exe = RODODORI_EXE;

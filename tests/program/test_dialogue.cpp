@@ -8,6 +8,7 @@
 
 #include "support/endings_assertions.hpp"
 #include "support/fixtures.hpp"
+#include "support/networks.hpp"
 
 using namespace fixture;
 using namespace endings;
@@ -37,10 +38,10 @@ std::string final_message(const std::string& ficout) {
 }
 
 // Reach 1: sections 1-3 at Pk 0, 100, 200; reach 2: sections 4-5 at Pk 1000, 1500.
-Network usual_network() { return chain({{0.0f, 100.0f, 200.0f}, {1000.0f, 1500.0f}}); }
+Network usual_network() { return two_reaches(3, {1000.0f, 1500.0f}); }
 
-ResultsFile usual_results() {
-    ResultsFile results(usual_network());
+ResultsImage usual_results() {
+    ResultsImage results(usual_network());
     // The V record between the two discharges ends a window that closes at 0 h.
     results.record(0.0, 'Q', {1, 2, 3, 10.0f, 11.0f}).record(1800.0, 'V', {1, 2, 3, 4, 5});
     results.record(3600.0, 'Q', {1, 2, 3, 20.0f, 21.0f}).record(86400.0, 'Z', {1, 2, 3, 12.5f, 12.25f});

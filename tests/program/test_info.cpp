@@ -11,6 +11,7 @@
 
 #include "support/endings_assertions.hpp"
 #include "support/fixtures.hpp"
+#include "support/networks.hpp"
 
 using namespace fixture;
 using namespace endings;
@@ -23,24 +24,13 @@ std::string crlf(const std::vector<std::string>& lines) {
     return s;
 }
 
-// Two reaches stored in reverse order: reach 1 (Pk increasing) at position 2,
-// reach 2 (Pk decreasing) at position 1.
-Network two_reaches(std::int32_t kbl) {
-    Network net;
-    net.kbl = kbl;
-    net.ibu = {2, 1};
-    net.bounds = {{1, 3}, {4, 5}};
-    net.xl = {900.0f, 600.0f, 300.0f, 0.0f, 250.5f};
-    return net;
-}
-
 }  // namespace
 
 TEST(Info, DescribesReachesAndInterleavedLetters) {
     for (const std::int32_t kbl : {3, -3}) {
         SCOPED_TRACE(kbl);
         TempDir dir;
-        ResultsFile results(two_reaches(kbl));
+        ResultsImage results(two_reaches_in_reverse_order(kbl));
         const std::vector<float> v(5, 1.0f);
         results.record(0.0, 'Z', v).record(0.0, 'Q', v).record(1800.0, 'Z', v).record(1800.0, 'Q', v);
         results.record(3600.0, 'Q', {1, 2, 3});  // a shorter record of Q
@@ -68,7 +58,7 @@ TEST(Info, DescribesReachesAndInterleavedLetters) {
 
 TEST(Info, WarnsOfDecreasingDatesAndNamesOtherLetters) {
     TempDir dir;
-    ResultsFile results(two_reaches(3));
+    ResultsImage results(two_reaches_in_reverse_order(3));
     const std::vector<float> v(5, 1.0f);
     results.record(7200.0, 'H', v).record(3600.0, 'H', v).record(0.0, 'V', v);
     write_run(dir, results);
@@ -86,9 +76,9 @@ TEST(Info, WarnsOfDecreasingDatesAndNamesOtherLetters) {
 
 TEST(Info, DescribesTheConcentrationFileToo) {
     TempDir dir;
-    ResultsFile results(two_reaches(3));
+    ResultsImage results(two_reaches_in_reverse_order(3));
     results.record(0.0, 'Q', std::vector<float>(5, 1.0f));
-    ResultsFile conc(two_reaches(-3));
+    ResultsImage conc(two_reaches_in_reverse_order(-3));
     conc.record(0.0, 'C', std::vector<float>(5, 0.1f));
     results.save(dir / "run.bin");
     conc.save(dir / "run.cct");
@@ -123,7 +113,7 @@ TEST(Info, FailsAsTheDialogueDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        ResultsFile results(two_reaches(3));
+        ResultsImage results(two_reaches_in_reverse_order(3));
         results.record(0.0, 'Q', std::vector<float>(5, 1.0f));
         if (c.cut == 10) {
             results.raw({1, 2});
@@ -144,10 +134,10 @@ TEST(Info, FailsAsTheDialogueDoes) {
 
 TEST(Info, RefusesAHeaderAsTheDialogueDoes) {
     TempDir dir;
-    ResultsFile results(two_reaches(3));
+    ResultsImage results(two_reaches_in_reverse_order(3));
     Bytes bytes = results.bytes();
     bytes[12] = 0;  // kbl, the third field of the dimensions record
-    write_run(dir, ResultsFile().raw(bytes));
+    write_run(dir, ResultsImage().raw(bytes));
     const RunResult r = run_program(dir.path(), "", "--info run");
     EXPECT_TRUE(is_numeric_stop(r, 20));
     EXPECT_NE(r.err.find("run.bin"), std::string::npos);
@@ -182,7 +172,7 @@ TEST(CommandLine, HelpVersionAndBadOptions) {
 
 TEST(Info, DescribesAFileNamedTwiceOnce) {
     TempDir dir;
-    ResultsFile results(two_reaches(3));
+    ResultsImage results(two_reaches_in_reverse_order(3));
     results.record(0.0, 'Q', std::vector<float>(5, 1.0f)).record(0.0, 'C', std::vector<float>(5, 0.1f));
     results.save(dir / "run.bin");
     write_text(dir / "run.REP", "BIN run.bin\r\nCCT run.bin\r\n");
@@ -214,7 +204,7 @@ TEST(Info, CatalogueOfAConcentrationsFileAloneOfNoRecordAndOfAnOddLetter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        ResultsFile results(two_reaches(3));
+        ResultsImage results(two_reaches_in_reverse_order(3));
         for (const auto& [letter, t] : c.records) results.record(t, letter, std::vector<float>(5, 1.0f));
         results.save(dir / (c.index.rfind("CCT", 0) == 0 ? "run.cct" : "run.bin"));
         write_text(dir / "run.REP", c.index);
@@ -236,7 +226,7 @@ TEST(Info, CatalogueOfAConcentrationsFileAloneOfNoRecordAndOfAnOddLetter) {
 TEST(CommandLine, StandardOutputThatCannotBeWrittenIsAFailure) {
     if (!std::filesystem::exists("/dev/full") || under_runner()) GTEST_SKIP() << "no full device here";
     TempDir dir;
-    ResultsFile results(two_reaches(3));
+    ResultsImage results(two_reaches_in_reverse_order(3));
     results.record(0.0, 'Q', std::vector<float>(5, 1.0f));
     write_run(dir, results);
     // The command's table goes to a device that is always full.

@@ -4,12 +4,12 @@
 // runs that end without a profile.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/endings_assertions.hpp"
+#include "support/failure_cases.hpp"
 #include "support/fixtures.hpp"
 
 using namespace fixture;
@@ -20,9 +20,9 @@ namespace {
 struct Rec {
     double t;
     char a;
-    std::vector<float> y;        // values of the sections of reach 2, from its first section
-    ResultsFile::Options opt{};  // pieces, extra bytes, npts written instead of the count
-    int count = 0;               // values written when more than the reach needs (filler after it)
+    std::vector<float> y;         // values of the sections of reach 2, from its first section
+    ResultsImage::Options opt{};  // pieces, extra bytes, npts written instead of the count
+    int count = 0;                // values written when more than the reach needs (filler after it)
 };
 
 // A record that ends the run with a read failure if it is ever read: it
@@ -35,8 +35,8 @@ Network profile_network(std::int32_t kbl, const std::vector<float>& pks = {1000.
     return chain({{0.0f, 100.0f}, pks}, kbl);
 }
 
-ResultsFile results_file(const Network& net, const std::vector<Rec>& recs) {
-    ResultsFile f(net);
+ResultsImage results_file(const Network& net, const std::vector<Rec>& recs) {
+    ResultsImage f(net);
     for (const Rec& r : recs) {
         std::vector<float> values = {-7.0f, -8.0f};
         values.insert(values.end(), r.y.begin(), r.y.end());
@@ -51,7 +51,7 @@ struct Outcome {
     std::string table;
 };
 
-Outcome run_profile(const ResultsFile& f, const std::string& hours, double last_minutes = 1.0e6) {
+Outcome run_profile(const ResultsImage& f, const std::string& hours, double last_minutes = 1.0e6) {
     TempDir dir;
     write_run(dir, f);
     write_final_state(dir, last_minutes);
@@ -123,6 +123,9 @@ TEST_P(ProfileChoice, WritesTheChosenOrInterpolatedProfile) {
 // The values of the first record, or of the record at the date, unchanged.
 const std::string first_values = "   1000.00000       12.5000000    \r\n"
                                  "   1500.00000       12.2500000    \r\n";
+
+// The two cases of 5555.55556 h below stand on it.
+static_assert(5555.55556f * 3600.0f == 20000000.0f);
 
 // Weight w between brackets (t1, y1) and (t2, y2) for the date t: every
 // operation rounded to single precision, y1 + ((t - t1) / (t2 - t1)) (y2 - y1).
@@ -230,8 +233,10 @@ const ChoiceCase choice_cases[] = {
      {{0.0, 'Z', {1.0f, 2.0f}}, {3599.9999, 'Z', {10.0f, 20.0f}}, {3600.0, 'Z', {30.0f, 40.0f}}},
      "   1000.00000       30.0000000    \r\n"
      "   1500.00000       40.0000000    \r\n"},
-    // 20000000.6 s is 20000000 s as a single real: an exact hit with 4-byte
-    // dates; with 8-byte dates it is 0.6 s away, the lower bracket at weight 0.
+    // The dialogue makes the date in seconds as the hours typed times 3600, in
+    // single precision: 5555.55556 h is 20000000 s. 20000000.6 s is 20000000 s
+    // as a single real: an exact hit with 4-byte dates; with 8-byte dates it is
+    // 0.6 s away, the lower bracket at weight 0.
     {"SingleDateOfAHitWithinHalfSecond", 4, "5555.55556",
      {{20000000.6, 'Z', {10.0f, 20.0f}}, {20000060.0, 'Z', {30.0f, 40.0f}}},
      "   1000.00000       10.0000000    \r\n"
@@ -259,11 +264,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileChoice, testing::ValuesIn(choice_runs()),
                          [](const testing::TestParamInfo<ChoiceRun>& i) {
                              return std::string(i.param.c.name) + "_" + std::to_string(i.param.width);
                          });
-
-// The dialogue makes the date in seconds as the hours typed times 3600, in single precision.
-TEST(ProfileChoiceFixture, TypedDateIsTwentyMillionSeconds) {
-    EXPECT_EQ(std::strtof("5555.55556", nullptr) * 3600.0f, 20000000.0f);
-}
 
 // ---------------------------------------------------------------------------
 // Orientation of the reach and the number of lines, from hand-written lines.
@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
 // 14999 to 15001, from records of 15001 values.
 TEST(ProfileCapacity, ReachEndingAtTheLastSectionOfAFullNetwork) {
     const std::vector<float> first_reach(14998, 5.0f);
-    ResultsFile f(chain({first_reach, {10.0f, 20.0f, 30.0f}}, 5000));
+    ResultsImage f(chain({first_reach, {10.0f, 20.0f, 30.0f}}, 5000));
     std::vector<float> y0(15001, -1.0f);
     std::vector<float> y1(15001, -2.0f);
     const float lower[] = {1.5f, 2.5f, 3.5f};
@@ -345,7 +345,7 @@ TEST_P(ProfileEmptyReach, WritesNoDataLine) {
     const bool interpolated = GetParam() == 1;
     Network net = profile_network(3);
     net.bounds[1] = {4, 3};
-    ResultsFile f(net);
+    ResultsImage f(net);
     f.record(interpolated ? 0.0 : 3600.0, 'Z', {}).record(7200.0, 'Z', {});
     const Outcome r = run_profile(f, "1");
     EXPECT_TRUE(is_normal_end(r.run));
@@ -409,72 +409,53 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileNoData, testing::ValuesIn(no_data_runs())
 // Records that end the run. No value is written: the table keeps the
 // driver's header lines only.
 
-struct FailureCase {
-    const char* name;
-    std::int32_t kbl;
-    std::vector<Rec> recs;
-    std::size_t cut;                       // bytes dropped from the end of the file
-    int stop;                              // 21 or 22; 0: the failure report on the results file
-    std::vector<std::string> message_has;  // pieces of the message line before the stop line
-    std::string reason;                    // of the failure report
-};
+using Failure = FailureCase<Rec>;
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
-
-class ProfileFailure : public testing::TestWithParam<FailureCase> {};
+class ProfileFailure : public testing::TestWithParam<Failure> {};
 
 TEST_P(ProfileFailure, EndsTheRunWithoutAProfile) {
-    const FailureCase& c = GetParam();
-    ResultsFile f = results_file(profile_network(c.kbl), c.recs);
+    const Failure& c = GetParam();
+    ResultsImage f = results_file(profile_network(c.kbl), c.recs);
     f.cut(c.cut);
-    const Outcome r = run_profile(f, "1");
-    if (c.stop != 0) {
-        // One message line of our own, then the stop line.
-        EXPECT_TRUE(is_numeric_stop(r.run, c.stop, c.message_has));
-        EXPECT_EQ(r.run.err.rfind("Erreur", 0), 0u) << r.run.err;
-    } else {
-        EXPECT_TRUE(is_failure_report(r.run, 10, "run.bin", c.reason));
-    }
+    const Outcome r = run_profile(f, c.typed);
+    EXPECT_TRUE(ends_as_said(r.run, c));
     EXPECT_EQ(r.table, head());
     EXPECT_EQ(r.run.out.find("Pas de donnees"), std::string::npos);
     EXPECT_EQ(r.run.out.find("Fin ecriture"), std::string::npos);
 }
 
-const std::string past_end = "I/O past end of record on unformatted file";
-const std::string corrupted = "Unformatted file structure has been corrupted";
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileFailure,
     testing::Values(
         // More values than a time record can hold, whatever the letter.
-        FailureCase{"TooManyValuesInARecordOfOtherLetter", 3,
-                    {{0.0, 'Z', {1.0f, 2.0f}}, {1234.0, 'V', {}, {}, 15002}, {7200.0, 'Z', {3.0f, 4.0f}}}, 0, 21,
-                    {"run.bin", "1234", "V"}, ""},
-        FailureCase{"TooManyValuesInTheFirstRecordOfTheLetter", -3, {{3600.5, 'Z', {1.0f, 2.0f}, {}, 15002}}, 0, 21,
-                    {"run.bin", "3600.5", "Z"}, ""},
+        Failure{"TooManyValuesInARecordOfOtherLetter", 3, "1",
+                {{0.0, 'Z', {1.0f, 2.0f}}, {1234.0, 'V', {}, {}, 15002}, {7200.0, 'Z', {3.0f, 4.0f}}}, 0, 21,
+                {"run.bin", "1234", "V"}, ""},
+        Failure{"TooManyValuesInTheFirstRecordOfTheLetter", -3, "1", {{3600.5, 'Z', {1.0f, 2.0f}, {}, 15002}}, 0, 21,
+                {"run.bin", "3600.5", "Z"}, ""},
         // A record used for the profile that has no value for the reach's
         // last section: never a stale value instead.
-        FailureCase{"ExactHitWithoutTheLastSection", 3, {{3600.0, 'Z', {1.0f, 2.0f}, {.npts = 3}}}, 0, 22,
-                    {"run.bin", "3600", "Z"}, ""},
-        FailureCase{"LowerBracketWithoutTheLastSection", -3,
-                    {{0.0, 'Z', {1.0f, 2.0f}}, {1234.0, 'Z', {3.0f, 4.0f}, {.npts = 3}}, {7200.0, 'Z', {5.0f, 6.0f}}},
-                    0, 22, {"run.bin", "1234", "Z"}, ""},
-        FailureCase{"UpperBracketWithoutTheLastSection", 3,
-                    {{0.0, 'Z', {1.0f, 2.0f}}, {4321.0, 'Z', {3.0f, 4.0f}, {.npts = 3}}}, 0, 22,
-                    {"run.bin", "4321", "Z"}, ""},
+        Failure{"ExactHitWithoutTheLastSection", 3, "1", {{3600.0, 'Z', {1.0f, 2.0f}, {.npts = 3}}}, 0, 22,
+                {"run.bin", "3600", "Z"}, ""},
+        Failure{"LowerBracketWithoutTheLastSection", -3, "1",
+                {{0.0, 'Z', {1.0f, 2.0f}}, {1234.0, 'Z', {3.0f, 4.0f}, {.npts = 3}}, {7200.0, 'Z', {5.0f, 6.0f}}},
+                0, 22, {"run.bin", "1234", "Z"}, ""},
+        Failure{"UpperBracketWithoutTheLastSection", 3, "1",
+                {{0.0, 'Z', {1.0f, 2.0f}}, {4321.0, 'Z', {3.0f, 4.0f}, {.npts = 3}}}, 0, 22,
+                {"run.bin", "4321", "Z"}, ""},
         // A record that claims more values than it holds fails, wanted or not.
-        FailureCase{"CountPastThePayloadOfOtherLetter", 3,
-                    {{0.0, 'Z', {1.0f, 2.0f}}, {10.0, 'Q', {1.0f, 2.0f}, {.npts = 10}}, {7200.0, 'Z', {3.0f, 4.0f}}},
-                    0, 0, {}, past_end},
-        FailureCase{"CountPastThePayloadOfTheLetter", -3, {{3600.0, 'Z', {1.0f, 2.0f}, {.npts = 10}}}, 0, 0,
-                    {}, past_end},
+        Failure{"CountPastThePayloadOfOtherLetter", 3, "1",
+                {{0.0, 'Z', {1.0f, 2.0f}}, {10.0, 'Q', {1.0f, 2.0f}, {.npts = 10}}, {7200.0, 'Z', {3.0f, 4.0f}}},
+                0, 0, {}, past_end},
+        Failure{"CountPastThePayloadOfTheLetter", -3, "1", {{3600.0, 'Z', {1.0f, 2.0f}, {.npts = 10}}}, 0, 0,
+                {}, past_end},
         // The file ends in the middle of the values of a record.
-        FailureCase{"FileCutInTheUpperBracket", 3, {{0.0, 'Z', {1.0f, 2.0f}}, {7200.0, 'Z', {3.0f, 4.0f}}}, 6, 0,
-                    {}, corrupted},
-        FailureCase{"FileCutInTheFirstRecordOfTheLetter", -3, {{3600.0, 'Z', {1.0f, 2.0f}}}, 10, 0,
-                    {}, corrupted},
-        FailureCase{"FileCutInARecordOfOtherLetter", 3, {{0.0, 'Z', {1.0f, 2.0f}}, {10.0, 'Q', {1.0f, 2.0f}}}, 10, 0,
-                    {}, corrupted}),
-    [](const testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
+        Failure{"FileCutInTheUpperBracket", 3, "1", {{0.0, 'Z', {1.0f, 2.0f}}, {7200.0, 'Z', {3.0f, 4.0f}}}, 6, 0,
+                {}, corrupted},
+        Failure{"FileCutInTheFirstRecordOfTheLetter", -3, "1", {{3600.0, 'Z', {1.0f, 2.0f}}}, 10, 0,
+                {}, corrupted},
+        Failure{"FileCutInARecordOfOtherLetter", 3, "1", {{0.0, 'Z', {1.0f, 2.0f}}, {10.0, 'Q', {1.0f, 2.0f}}}, 10, 0,
+                {}, corrupted}),
+    failure_case_name<Rec>);
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "support/endings_assertions.hpp"
 #include "support/fixtures.hpp"
+#include "support/networks.hpp"
 
 using namespace fixture;
 using namespace endings;
@@ -30,11 +31,11 @@ const std::string no_reach = " Erreur de donn\xE9"
 const std::string no_pk = " Erreur : Pk non trouve !!!";
 
 // Reach 1: sections 1-3 at Pk 0, 100, 200; reach 2: sections 4-6 at Pk 900, 600, 300.
-Network two_reaches() { return chain({{0.0f, 100.0f, 200.0f}, {900.0f, 600.0f, 300.0f}}); }
+Network run_network() { return two_reaches(3, {900.0f, 600.0f, 300.0f}); }
 
 // Records of Z at 0, 12 and 24 hours; the value of section s is s, plus 10 at 12 h and 20 at 24 h.
-ResultsFile levels(const Network& net) {
-    ResultsFile results(net);
+ResultsImage levels(const Network& net) {
+    ResultsImage results(net);
     for (int k = 0; k < 3; ++k) {
         std::vector<float> v;
         for (int s = 1; s <= 6; ++s) v.push_back(static_cast<float>(s + 10 * k));
@@ -75,9 +76,9 @@ TEST(RunFiles, IndexLineNamesTheResultsFile) {
         write_text(dir / "run.REP", c.index);
         for (const std::string name : {"first.bin", "second.bin", "lower.bin", "upper.bin", "mixed.bin", "b.bin",
                                        "b2.bin", "c.bin", "c2.bin", "data.bin", " sp.bin", "cr.bin", "crlf.bin"}) {
-            levels(two_reaches()).save(dir / name);
+            levels(run_network()).save(dir / name);
         }
-        levels(two_reaches()).save(dir / long_name.substr(0, 32));
+        levels(run_network()).save(dir / long_name.substr(0, 32));
         // The curve code names the variable only: no curve is asked for.
         const RunResult r = run_program(dir.path(), "run\n" + c.code + "\n");
         std::string code = c.code + "   ";
@@ -114,7 +115,7 @@ TEST(RunFiles, MissingInputFileStopsWithItsName) {
         TempDir dir;
         if (!c.index.empty()) write_text(dir / "run.REP", c.index);
         if (!c.directory.empty()) std::filesystem::create_directory(dir / c.directory);
-        levels(two_reaches()).save(dir / "run.bin");
+        levels(run_network()).save(dir / "run.bin");
         const RunResult r = run_program(dir.path(), c.input);
         EXPECT_TRUE(is_numeric_stop(r, c.stop));
         EXPECT_EQ(r.err, " Erreur d'ouverture du fichier " + padded32(c.message_name) + "\r\nSTOP " +
@@ -153,7 +154,7 @@ TEST(RunFiles, ProfileDateIsBoundedByTheLastSimulatedDate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        write_run(dir, levels(two_reaches()));
+        write_run(dir, levels(run_network()));
         write_text(dir / "Rivo_fin.ini", c.final_state);
         const RunResult r = run_program(dir.path(), "run\nzdx\n1\n" + c.date + "\n");
         EXPECT_EQ(r.status, 0) << r.err;
@@ -184,7 +185,7 @@ TEST(RunFiles, FinalStateWithoutItsDateEndsTheRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        write_run(dir, levels(two_reaches()));
+        write_run(dir, levels(run_network()));
         write_text(dir / "Rivo_fin.ini", c.final_state);
         const RunResult r = run_program(dir.path(), "run\nzdx\n1\n10\n");
         if (c.unit != 0) {
@@ -211,7 +212,7 @@ TEST(RunFiles, ReachOutsideTheNetworkIsRefusedBeforeTheTableIsCreated) {
                               Case{"-99", "-99"}}) {
             SCOPED_TRACE(code + " reach " + c.reach);
             TempDir dir;
-            write_run(dir, levels(two_reaches()));
+            write_run(dir, levels(run_network()));
             write_final_state(dir, 1440.0);
             const std::string rest = code == "zdt" ? "100\n0 24\n" : "24\n";
             const RunResult r = run_program(dir.path(), "run\n" + code + "\n" + c.reach + "\n" + rest);
@@ -226,7 +227,7 @@ TEST(RunFiles, LastReachIsAccepted) {
     for (const std::string input : {"run\nzdt\n2\n100\n0 24\n", "run\nzdx\n2\n24\n"}) {
         SCOPED_TRACE(input);
         TempDir dir;
-        write_run(dir, levels(two_reaches()));
+        write_run(dir, levels(run_network()));
         write_final_state(dir, 1440.0);
         const RunResult r = run_program(dir.path(), input);
         EXPECT_TRUE(is_normal_end(r));
@@ -267,7 +268,7 @@ TEST(RunFiles, TimeSeriesTakesTheSectionNearestToThePk) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        write_run(dir, levels(two_reaches()));
+        write_run(dir, levels(run_network()));
         const RunResult r = run_program(dir.path(), "run\nzdt\n" + c.reach + "\n" + c.pk + "\n0 0\n");
         EXPECT_TRUE(is_normal_end(r));
         // Window 0 to 0 h: the point at 0 h, and the record of 12 h that ends the reading.
@@ -295,7 +296,7 @@ TEST(RunFiles, SecondHeaderLineTitlesTheVariable) {
             SCOPED_TRACE(std::string(1, c.letter) + (profile ? " profile" : " time series"));
             TempDir dir;
             write_text(dir / "run.REP", "BIN run.bin\nCCT run.bin\n");
-            levels(two_reaches()).save(dir / "run.bin");
+            levels(run_network()).save(dir / "run.bin");
             write_final_state(dir, 1440.0);
             const std::string code = std::string(1, c.letter) + (profile ? "dx" : "dt");
             const RunResult r = run_program(dir.path(), "run\n" + code + "\n1\n" + (profile ? "24\n" : "100\n0 1\n"));
@@ -315,7 +316,7 @@ TEST(RunFiles, SecondHeaderLineTitlesTheVariable) {
 }
 
 TEST(RunFiles, TimeSeriesWithoutANearSectionStops) {
-    Network net = two_reaches();
+    Network net = run_network();
     net.bounds[1] = {6, 4};  // reach 2: last section before the first
     struct Case {
         std::string what, reach, pk;
@@ -335,7 +336,7 @@ TEST(RunFiles, TimeSeriesWithoutANearSectionStops) {
 }
 
 TEST(RunFiles, ProfileOfAReachWithoutSectionsHasNoDataLine) {
-    Network net = two_reaches();
+    Network net = run_network();
     net.bounds[1] = {6, 4};
     TempDir dir;
     write_run(dir, levels(net));
@@ -357,7 +358,7 @@ TEST(RunFiles, ExistingTableIsReplacedOnlyWhenALineIsWritten) {
         std::string input;
         bool replaced;
     };
-    Network net = two_reaches();
+    Network net = run_network();
     net.bounds[1] = {6, 4};
     const std::vector<Case> cases = {
         {"no curve asked", "run\nz\n", false},
@@ -391,7 +392,7 @@ TEST(RunFiles, TableThatCannotBeCreatedIsReportedOnUnit11) {
     for (const std::string input : {"run\nz\n", "run\nzdt\n1\n100\n0 24\n"}) {
         SCOPED_TRACE(input);
         TempDir dir;
-        write_run(dir, levels(two_reaches()));
+        write_run(dir, levels(run_network()));
         std::filesystem::create_directory(dir / "run.res");
         const RunResult r = run_program(dir.path(), input);
         EXPECT_TRUE(is_failure_report(r, 11, std::nullopt, "Cannot open file 'run.res': Is a directory"));
@@ -404,7 +405,7 @@ TEST(RunFiles, ResultsFileIsNeverTakenAsTheOutputTable) {
     for (const std::string input : {"run\nz\n", "run\nzdt\n1\n100\n0 24\n"}) {
         SCOPED_TRACE(input);
         TempDir dir;
-        const ResultsFile results = levels(two_reaches());
+        const ResultsImage results = levels(run_network());
         write_run(dir, results, "run", "run.res");
         const RunResult r = run_program(dir.path(), input);
         // The reason ends with the host system's text.
@@ -434,7 +435,7 @@ TEST(RunFiles, WriteFailureOnTheTableIsReported) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        write_run(dir, levels(two_reaches()));
+        write_run(dir, levels(run_network()));
         write_final_state(dir, 1440.0);
         std::filesystem::create_symlink("/dev/full", dir / "run.res");
         const RunResult r = run_program(dir.path(), c.input);
@@ -446,7 +447,7 @@ TEST(RunFiles, WriteFailureOnTheTableIsReported) {
 TEST(RunFiles, NoWriteNoWriteFailure) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device";
     TempDir dir;
-    write_run(dir, levels(two_reaches()));
+    write_run(dir, levels(run_network()));
     std::filesystem::create_symlink("/dev/full", dir / "run.res");
     const RunResult r = run_program(dir.path(), "run\nz\n");
     EXPECT_TRUE(is_unknown_code_end(r, "Z  "));

@@ -10,6 +10,7 @@
 
 #include "support/endings_assertions.hpp"
 #include "support/fixtures.hpp"
+#include "support/networks.hpp"
 
 using namespace fixture;
 using namespace endings;
@@ -27,7 +28,7 @@ const std::string dialogue_out = " Programme Rivo6_Rododori \r\n"
                                  " Type de la courbe a rododori : ";
 
 // Reach 1: sections 1-3 at Pk 0, 100, 200; reach 2: sections 4-5 at Pk 1000, 1500.
-Network usual_network(std::int32_t kbl = 3) { return chain({{0.0f, 100.0f, 200.0f}, {1000.0f, 1500.0f}}, kbl); }
+Network usual_network(std::int32_t kbl = 3) { return two_reaches(kbl, {1000.0f, 1500.0f}); }
 
 // The dimensions record is the first 20 bytes: marker, ibmax, ismax, kbl, marker.
 Bytes with_dimensions(Bytes b, std::int32_t ibmax, std::int32_t ismax, std::int32_t kbl) {
@@ -72,7 +73,7 @@ TEST(RunFilesHeader, WorkedExampleReportsItsBlocks) {
         TempDir dir;
         const Network net = usual_network(kbl);
         ASSERT_EQ(header(net).size(), 220u);
-        write_run(dir, ResultsFile(net), "run", "run.BIN");
+        write_run(dir, ResultsImage(net), "run", "run.BIN");
         const RunResult r = run_program(dir.path(), "run\nz\n");
         EXPECT_TRUE(is_unknown_code_end(r, "Z  "));
         // The block size is reported without its sign.
@@ -116,7 +117,7 @@ TEST(RunFilesHeader, BlocksFollowTheNumberOfSections) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);
         TempDir dir;
-        write_run(dir, ResultsFile(chain(c.reaches, c.kbl)));
+        write_run(dir, ResultsImage(chain(c.reaches, c.kbl)));
         const RunResult r = run_program(dir.path(), "run\nz\n");
         EXPECT_TRUE(is_unknown_code_end(r, "Z  "));
         EXPECT_EQ(r.out, dialogue_out + c.report + end_of_header("run.bin") + " Fin ecriture de run.res" + blanks(25) +
@@ -128,7 +129,7 @@ TEST(RunFilesHeader, ResultsNameOfThirtyTwoCharactersIsEchoedWhole) {
     TempDir dir;
     const std::string name = "abcdefghijklmnopqrstuvwxyz012345";
     ASSERT_EQ(name.size(), 32u);
-    write_run(dir, ResultsFile(usual_network()), "run", name);
+    write_run(dir, ResultsImage(usual_network()), "run", name);
     const RunResult r = run_program(dir.path(), "run\nz\n");
     EXPECT_TRUE(is_unknown_code_end(r, "Z  "));
     EXPECT_NE(r.out.find(" fin de la lecture de l'entete de " + name + "\r\n"), std::string::npos) << r.out;
@@ -159,11 +160,11 @@ TEST(RunFilesHeader, OtherFramingsReadLikeWholeRecords) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir whole, other;
-        ResultsFile tail;
+        ResultsImage tail;
         tail.record(0.0, 'Q', {1, 2, 3, 10, 11}).record(3600.0, 'Q', {1, 2, 3, 20, 21});
-        ResultsFile one(usual_network());
+        ResultsImage one(usual_network());
         one.raw(tail.bytes());
-        ResultsFile reframed;
+        ResultsImage reframed;
         reframed.raw(reframed_header(usual_network(), c.framing)).raw(tail.bytes());
         ASSERT_NE(reframed.bytes(), one.bytes());
         write_run(whole, one);
@@ -181,7 +182,7 @@ TEST(RunFilesHeader, ReachNumberGoesThroughTheReachOrder) {
     // Reach 1 is stored at position 2 (sections 4-5), reach 2 at position 1 (sections 1-3).
     Network net = usual_network();
     net.ibu = {2, 1};
-    ResultsFile results(net);
+    ResultsImage results(net);
     results.record(0.0, 'Z', {1, 2, 3, 4, 5});
     struct Case {
         std::string input;
@@ -213,7 +214,7 @@ TEST(RunFilesHeader, HeaderThatEndsEarlyIsAnEndOfFileOnUnit10) {
     for (const Bytes& b : {Bytes{}, dimensions, Bytes(full.begin(), full.end() - 16)}) {
         SCOPED_TRACE(b.size());
         TempDir dir;
-        write_run(dir, ResultsFile().raw(b));
+        write_run(dir, ResultsImage().raw(b));
         const RunResult r = run_program(dir.path(), "run\nzdt\n1\n0\n0 1\n");
         EXPECT_TRUE(is_failure_report(r, 10, "run.bin", "End of file"));
         EXPECT_EQ(r.out.find("fin de la lecture"), std::string::npos);
@@ -248,7 +249,7 @@ TEST(RunFilesHeader, DamagedHeaderGivesItsReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        write_run(dir, ResultsFile().raw(c.bytes));
+        write_run(dir, ResultsImage().raw(c.bytes));
         const RunResult r = run_program(dir.path(), "run\nz\n");
         EXPECT_TRUE(is_failure_report(r, 10, "run.bin", c.reason));
         EXPECT_EQ(r.out.find("fin de la lecture"), std::string::npos);
@@ -282,7 +283,7 @@ TEST(RunFilesHeader, HeadersTheTablesCannotHoldAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        write_run(dir, ResultsFile().raw(c.bytes));
+        write_run(dir, ResultsImage().raw(c.bytes));
         const RunResult r = run_program(dir.path(), "run\nzdt\n1\n0\n0 1\n");
         // One line naming the results file before the stop line.
         EXPECT_TRUE(is_numeric_stop(r, 20, {"run.bin"}));
@@ -297,7 +298,7 @@ TEST(RunFilesHeader, HeadersAtTheCapacitiesAreRead) {
         std::vector<std::vector<float>> reaches;
         for (int k = 1; k <= 150; ++k) reaches.push_back({10.0f * static_cast<float>(k)});
         TempDir dir;
-        ResultsFile results(chain(reaches, 50));
+        ResultsImage results(chain(reaches, 50));
         std::vector<float> values(150, 0.0f);
         values[149] = 7.0f;
         results.record(0.0, 'Z', values);
@@ -311,7 +312,7 @@ TEST(RunFilesHeader, HeadersAtTheCapacitiesAreRead) {
         std::vector<float> xl(15001);
         for (std::size_t s = 0; s < xl.size(); ++s) xl[s] = static_cast<float>(s);
         TempDir dir;
-        ResultsFile results(chain({xl}, 1000));
+        ResultsImage results(chain({xl}, 1000));
         std::vector<float> values(15001, 1.0f);
         values[15000] = 9.0f;
         results.record(0.0, 'Z', values);
@@ -329,7 +330,7 @@ TEST(RunFilesHeader, ReachWithLastSectionBeforeFirstIsAccepted) {
     Network net = usual_network();
     net.bounds = {{1, 3}, {5, 4}};
     TempDir dir;
-    write_run(dir, ResultsFile(net));
+    write_run(dir, ResultsImage(net));
     const RunResult r = run_program(dir.path(), "run\nz\n");
     EXPECT_TRUE(is_unknown_code_end(r, "Z  "));
 }

@@ -8,7 +8,7 @@ using namespace fixture;
 
 TEST(Program, DischargeHydrographWritesTheWholeTable) {
     TempDir dir;
-    ResultsFile results(chain({{0.0f, 100.0f}, {1249.5f, 1300.0f}}));
+    ResultsImage results(chain({{0.0f, 100.0f}, {1249.5f, 1300.0f}}));
     results.record(0.0, 'Q', {0, 0, 10.0f, 0}).record(3600.0, 'Q', {0, 0, 20.0f, 0});
     write_run(dir, results);
 

@@ -32,7 +32,7 @@ TEST(TableCut, AnOlderTableThatCannotBeEmptiedEndsTheRun) {
     ASSERT_EQ(::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK), 0);
 
     TempDir dir;
-    ResultsFile results(chain({{0.0f, 100.0f, 200.0f}}));
+    ResultsImage results(chain({{0.0f, 100.0f, 200.0f}}));
     results.record(0, 'Z', {1, 2, 3}).record(3600, 'Z', {4, 5, 6});
     write_run(dir, results);
     std::filesystem::create_symlink("/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd), dir / "run.res");

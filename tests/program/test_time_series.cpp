@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/endings_assertions.hpp"
+#include "support/failure_cases.hpp"
 #include "support/fixtures.hpp"
 
 using namespace fixture;
@@ -24,7 +25,7 @@ struct Rec {
     double t;
     char a;
     float v;                      // value of the chosen section
-    ResultsFile::Options opt{};   // pieces, extra bytes, npts written instead of the count
+    ResultsImage::Options opt{};  // pieces, extra bytes, npts written instead of the count
     int count = 4;                // values written; the others are filler
 };
 
@@ -32,8 +33,8 @@ struct Rec {
 // claims more values than it holds.
 Rec poison() { return Rec{3600.0, 'Q', 0.0f, {.npts = 50}}; }
 
-ResultsFile results_file(std::int32_t kbl, const std::vector<Rec>& recs) {
-    ResultsFile f(chain({{0.0f, 100.0f}, {1249.5f, 1300.0f}}, kbl));
+ResultsImage results_file(std::int32_t kbl, const std::vector<Rec>& recs) {
+    ResultsImage f(chain({{0.0f, 100.0f}, {1249.5f, 1300.0f}}, kbl));
     for (const Rec& r : recs) {
         std::vector<float> y(static_cast<std::size_t>(r.count));
         for (std::size_t s = 0; s < y.size(); ++s) y[s] = -1.0f - static_cast<float>(s);
@@ -48,7 +49,7 @@ struct Outcome {
     std::string table;
 };
 
-Outcome run_series(const ResultsFile& f, const std::string& code, const std::string& window) {
+Outcome run_series(const ResultsImage& f, const std::string& code, const std::string& window) {
     TempDir dir;
     write_run(dir, f);
     Outcome r;
@@ -385,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The last section of a network at full capacity: value 15001 of each record.
 TEST(TimeSeriesCapacity, LastSectionOfAFullNetwork) {
     const std::vector<float> first_reach(14998, 5.0f);
-    ResultsFile f(chain({first_reach, {10.0f, 20.0f, 30.0f}}, 5000));
+    ResultsImage f(chain({first_reach, {10.0f, 20.0f, 30.0f}}, 5000));
     std::vector<float> y(15001, -1.0f);
     y[15000] = 5.0f;
     f.record(0.0, 'Q', y, {.pieces = 3});
@@ -409,81 +410,61 @@ TEST(TimeSeriesCapacity, LastSectionOfAFullNetwork) {
 // Records that end the run. Nothing of the series is written: the table keeps
 // the driver's header lines only.
 
-struct FailureCase {
-    const char* name;
-    std::int32_t kbl;
-    const char* window;
-    std::vector<Rec> recs;
-    std::size_t cut;                       // bytes dropped from the end of the file
-    int stop;                              // 21 or 22; 0: the failure report on the results file
-    std::vector<std::string> message_has;  // pieces of the message line before the stop line
-    std::string reason;                    // of the failure report
-};
+using Failure = FailureCase<Rec>;
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
-
-class TimeSeriesFailure : public testing::TestWithParam<FailureCase> {};
+class TimeSeriesFailure : public testing::TestWithParam<Failure> {};
 
 TEST_P(TimeSeriesFailure, EndsTheRunWithoutWritingTheSeries) {
-    const FailureCase& c = GetParam();
-    ResultsFile f = results_file(c.kbl, c.recs);
+    const Failure& c = GetParam();
+    ResultsImage f = results_file(c.kbl, c.recs);
     f.cut(c.cut);
-    const Outcome r = run_series(f, "qdt", c.window);
-    if (c.stop != 0) {
-        // One message line of our own before the stop line.
-        EXPECT_TRUE(is_numeric_stop(r.run, c.stop, c.message_has));
-        EXPECT_EQ(r.run.err.rfind("Erreur", 0), 0u) << r.run.err;
-    } else {
-        EXPECT_TRUE(is_failure_report(r.run, 10, "run.bin", c.reason));
-    }
+    const Outcome r = run_series(f, "qdt", c.typed);
+    EXPECT_TRUE(ends_as_said(r.run, c));
     EXPECT_EQ(r.table, head('Q'));
     EXPECT_EQ(r.run.out.find("Fin de lecture"), std::string::npos);
     EXPECT_EQ(r.run.out.find("Fin ecriture"), std::string::npos);
 }
 
-const std::string past_end = "I/O past end of record on unformatted file";
-const std::string corrupted = "Unformatted file structure has been corrupted";
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, TimeSeriesFailure,
     testing::Values(
         // More values than a time record can hold, whatever the letter or the date.
-        FailureCase{"TooManyValuesInAKeptRecord", 3, "0 2",
-                    {{0.0, 'Q', 1.0f}, {4321.0, 'Q', 2.0f, {}, 15002}}, 0, 21,
-                    {"run.bin", "4321", "Q"}, ""},
-        FailureCase{"TooManyValuesInARecordOfOtherLetter", -3, "0 2",
-                    {{0.0, 'Q', 1.0f}, {4321.5, 'V', 2.0f, {}, 15002}}, 0, 21,
-                    {"run.bin", "4321.5", "V"}, ""},
-        FailureCase{"TooManyValuesBeforeTmin", 3, "2 3",
-                    {{0.0, 'Q', 1.0f}, {1234.0, 'Q', 2.0f, {}, 15002}}, 0, 21,
-                    {"run.bin", "1234", "Q"}, ""},
+        Failure{"TooManyValuesInAKeptRecord", 3, "0 2",
+                {{0.0, 'Q', 1.0f}, {4321.0, 'Q', 2.0f, {}, 15002}}, 0, 21,
+                {"run.bin", "4321", "Q"}, ""},
+        Failure{"TooManyValuesInARecordOfOtherLetter", -3, "0 2",
+                {{0.0, 'Q', 1.0f}, {4321.5, 'V', 2.0f, {}, 15002}}, 0, 21,
+                {"run.bin", "4321.5", "V"}, ""},
+        Failure{"TooManyValuesBeforeTmin", 3, "2 3",
+                {{0.0, 'Q', 1.0f}, {1234.0, 'Q', 2.0f, {}, 15002}}, 0, 21,
+                {"run.bin", "1234", "Q"}, ""},
         // A kept point whose record has no value for the chosen section: the
         // value of an earlier, longer record is never written instead.
-        FailureCase{"KeptRecordWithoutTheSection", 3, "0 2",
-                    {{0.0, 'Q', 1.0f}, {4321.0, 'Q', 2.0f, {.npts = 2}}}, 0, 22,
-                    {"run.bin", "4321", "Q"}, ""},
-        FailureCase{"KeptRecordPastTmaxWithoutTheSection", -3, "0 1",
-                    {{0.0, 'Q', 1.0f}, {9876.0, 'Q', 2.0f, {.npts = 2}}}, 0, 22,
-                    {"run.bin", "9876", "Q"}, ""},
+        Failure{"KeptRecordWithoutTheSection", 3, "0 2",
+                {{0.0, 'Q', 1.0f}, {4321.0, 'Q', 2.0f, {.npts = 2}}}, 0, 22,
+                {"run.bin", "4321", "Q"}, ""},
+        Failure{"KeptRecordPastTmaxWithoutTheSection", -3, "0 1",
+                {{0.0, 'Q', 1.0f}, {9876.0, 'Q', 2.0f, {.npts = 2}}}, 0, 22,
+                {"run.bin", "9876", "Q"}, ""},
         // A record that claims more values than it holds fails even when it is
         // not wanted.
-        FailureCase{"CountPastThePayloadOfAKeptRecord", 3, "0 2",
-                    {{0.0, 'Q', 1.0f, {.npts = 10}}}, 0, 0, {}, past_end},
-        FailureCase{"CountPastThePayloadOfOtherLetter", -3, "0 2",
-                    {{0.0, 'Q', 1.0f}, {0.0, 'V', 1.0f, {.npts = 10}}, {3600.0, 'Q', 2.0f}}, 0, 0,
-                    {}, past_end},
-        FailureCase{"CountPastThePayloadBeforeTmin", 3, "1 2",
-                    {{0.0, 'Q', 1.0f, {.npts = 10}}, {3600.0, 'Q', 2.0f}}, 0, 0, {}, past_end},
+        Failure{"CountPastThePayloadOfAKeptRecord", 3, "0 2",
+                {{0.0, 'Q', 1.0f, {.npts = 10}}}, 0, 0, {}, past_end},
+        Failure{"CountPastThePayloadOfOtherLetter", -3, "0 2",
+                {{0.0, 'Q', 1.0f}, {0.0, 'V', 1.0f, {.npts = 10}}, {3600.0, 'Q', 2.0f}}, 0, 0,
+                {}, past_end},
+        Failure{"CountPastThePayloadBeforeTmin", 3, "1 2",
+                {{0.0, 'Q', 1.0f, {.npts = 10}}, {3600.0, 'Q', 2.0f}}, 0, 0, {}, past_end},
         // The file ends in the middle of the values of its last record: in the
         // value read, in values stepped over, in a record of another letter.
-        FailureCase{"FileCutInTheChosenValue", 3, "0 2",
-                    {{0.0, 'Q', 1.0f}, {3600.0, 'Q', 2.0f}}, 10, 0, {}, corrupted},
-        FailureCase{"FileCutInValuesSteppedOver", -3, "0 2",
-                    {{0.0, 'Q', 1.0f}, {3600.0, 'Q', 2.0f}}, 6, 0, {}, corrupted},
-        FailureCase{"FileCutInValuesBeforeTheChosenOne", 3, "0 2",
-                    {{0.0, 'Q', 1.0f}, {3600.0, 'Q', 2.0f}}, 14, 0, {}, corrupted},
-        FailureCase{"FileCutInARecordOfOtherLetter", 3, "0 2",
-                    {{0.0, 'Q', 1.0f}, {3600.0, 'V', 2.0f}}, 10, 0, {}, corrupted}),
-    [](const testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
+        Failure{"FileCutInTheChosenValue", 3, "0 2",
+                {{0.0, 'Q', 1.0f}, {3600.0, 'Q', 2.0f}}, 10, 0, {}, corrupted},
+        Failure{"FileCutInValuesSteppedOver", -3, "0 2",
+                {{0.0, 'Q', 1.0f}, {3600.0, 'Q', 2.0f}}, 6, 0, {}, corrupted},
+        Failure{"FileCutInValuesBeforeTheChosenOne", 3, "0 2",
+                {{0.0, 'Q', 1.0f}, {3600.0, 'Q', 2.0f}}, 14, 0, {}, corrupted},
+        Failure{"FileCutInARecordOfOtherLetter", 3, "0 2",
+                {{0.0, 'Q', 1.0f}, {3600.0, 'V', 2.0f}}, 10, 0, {}, corrupted}),
+    failure_case_name<Rec>);
 
 }  // namespace

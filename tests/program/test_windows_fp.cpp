@@ -33,7 +33,7 @@ class NonFiniteSeries : public testing::TestWithParam<NonFiniteCase> {};
 TEST_P(NonFiniteSeries, EndsWithTheSameBytesEverywhere) {
     const NonFiniteCase& c = GetParam();
     // Reach 2 holds sections 3 and 4: Pk 1250 chooses section 3.
-    ResultsFile f(chain({{0.0f, 100.0f}, {1249.5f, 1300.0f}}, -3));
+    ResultsImage f(chain({{0.0f, 100.0f}, {1249.5f, 1300.0f}}, -3));
     const char letter = c.code[0] == 'q' ? 'Q' : 'Z';
     double t = 0.0;
     for (float v : c.values) {

@@ -21,7 +21,7 @@ fixture::Network network() { return fixture::chain({{0, 100, 200}, {900, 800}});
 
 std::vector<float> values(float base) { return {base + 1, base + 2, base + 3, base + 4, base + 5}; }
 
-results::ResultsFile open(const fixture::ResultsFile& f) {
+results::ResultsFile open(const fixture::ResultsImage& f) {
     return results::ResultsFile(fixture::memory_reader(f.bytes()));
 }
 
@@ -32,7 +32,7 @@ ProfileRequest at_record(char letter, std::int32_t first, std::int32_t last, Pro
 }
 
 TEST(EngineForCommandLine, SeriesPointsKnowTheirRecord) {
-    fixture::ResultsFile f(network());
+    fixture::ResultsImage f(network());
     f.record(0, 'Z', values(10)).record(0, 'V', values(20)).record(0, 'Q', values(30));
     f.record(3600, 'Z', values(11)).record(3600, 'Q', values(31));
     auto file = open(f);
@@ -50,7 +50,7 @@ TEST(EngineForCommandLine, SeriesPointsKnowTheirRecord) {
 TEST(EngineForCommandLine, ProfilesAtTheFirstAndLastRecordOfALetter) {
     for (const std::int32_t kbl : {3, -3}) {
         SCOPED_TRACE(kbl);
-        fixture::ResultsFile f(fixture::chain({{0, 100, 200}, {900, 800}}, kbl));
+        fixture::ResultsImage f(fixture::chain({{0, 100, 200}, {900, 800}}, kbl));
         f.record(0, 'Q', values(100));
         f.record(1800, 'Z', values(10)).record(1800, 'Q', values(110));
         f.record(3600, 'Z', values(20)).record(3600, 'Q', values(120));
@@ -93,7 +93,7 @@ TEST(EngineForCommandLine, ProfilesAtTheFirstAndLastRecordOfALetter) {
 }
 
 TEST(EngineForCommandLine, FirstRecordEndsThePassEarly) {
-    fixture::ResultsFile f(network());
+    fixture::ResultsImage f(network());
     for (int h = 0; h < 10; ++h) f.record(3600.0 * h, 'Z', values(static_cast<float>(h)));
     auto file = open(f);
     results::Engine engine(file);
@@ -105,7 +105,7 @@ TEST(EngineForCommandLine, FirstRecordEndsThePassEarly) {
 }
 
 TEST(EngineForCommandLine, CatalogueOfTheRecordsReadThenReadOnToTheEnd) {
-    fixture::ResultsFile f(network());
+    fixture::ResultsImage f(network());
     for (int h = 0; h < 10; ++h) f.record(3600.0 * h, 'Z', values(static_cast<float>(h)));
     f.record(9 * 3600.0, 'Q', values(50));
     auto file = open(f);
@@ -136,7 +136,7 @@ TEST(EngineForCommandLine, CatalogueOfTheRecordsReadThenReadOnToTheEnd) {
 }
 
 TEST(EngineForCommandLine, AFileCutInARecordGivesTheLastWholeRecordAsTheLast) {
-    fixture::ResultsFile f(network());
+    fixture::ResultsImage f(network());
     f.record(0, 'Z', values(0)).record(3600, 'Z', values(10)).record(7200, 'Z', values(20)).cut(10);
     auto file = open(f);
     results::Engine engine(file);
@@ -160,7 +160,7 @@ TEST(EngineForCommandLine, AFileCutInARecordGivesTheLastWholeRecordAsTheLast) {
 }
 
 TEST(EngineForCommandLine, ReadingOnMeetsACutAsThePassWould) {
-    fixture::ResultsFile f(network());
+    fixture::ResultsImage f(network());
     f.record(0, 'Z', values(0)).record(3600, 'Z', values(10)).record(7200, 'Q', values(20)).cut(10);
     auto file = open(f);
     results::Engine engine(file);

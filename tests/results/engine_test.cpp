@@ -39,8 +39,8 @@ std::vector<float> values(char letter, int hour) {
 }
 
 // Z then Q every hour from 0 to 5 h.
-fixture::ResultsFile hourly(std::int32_t kbl = 3) {
-    fixture::ResultsFile f(network(kbl));
+fixture::ResultsImage hourly(std::int32_t kbl = 3) {
+    fixture::ResultsImage f(network(kbl));
     for (int h = 0; h <= 5; ++h) {
         f.record(3600.0 * h, 'Z', values('Z', h));
         f.record(3600.0 * h, 'Q', values('Q', h));
@@ -48,7 +48,7 @@ fixture::ResultsFile hourly(std::int32_t kbl = 3) {
     return f;
 }
 
-ResultsFile open(const fixture::ResultsFile& f, MemorySource** source = nullptr) {
+ResultsFile open(const fixture::ResultsImage& f, MemorySource** source = nullptr) {
     return ResultsFile(memory_reader(f.bytes(), source));
 }
 
@@ -100,7 +100,7 @@ void expect_same(const results::EnvelopeResult& a, const results::EnvelopeResult
 
 // Each request served alone, on a reader of its own, gives what it gave in `all`.
 template <class Request, class Result>
-void expect_each_alone(const fixture::ResultsFile& f, const std::vector<Request>& requests, const Engine& all,
+void expect_each_alone(const fixture::ResultsImage& f, const std::vector<Request>& requests, const Engine& all,
                        const Result& (Engine::*result)(std::size_t) const) {
     for (std::size_t i = 0; i < requests.size(); ++i) {
         SCOPED_TRACE(i);
@@ -221,7 +221,7 @@ TEST(Engine, ProfileMethodsAndTheirDates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fixture::ResultsFile f(network());
+        fixture::ResultsImage f(network());
         for (double t : c.dates) {
             f.record(t, 'Q', values('Q', 9));
             f.record(t, 'Z', values('Z', static_cast<int>(t / 3600)));
@@ -242,7 +242,7 @@ TEST(Engine, EnvelopesKeepTheirExtremesAndTheEarliestDateOfATie) {
     // Section 1: a plain rise and fall; 2: a tie for the highest; 3: only
     // NaN; 4: NaN among values; 5: infinities count; 6-7: outside the window
     // only (3 h is past it).
-    fixture::ResultsFile f(network());
+    fixture::ResultsImage f(network());
     const std::vector<std::vector<float>> z = {
         {1, 5, nan, nan, 0, 1, 1},
         {3, 5, nan, 2, inf, 1, 1},
@@ -295,7 +295,7 @@ TEST(Engine, RecordsThatCannotServeARequestAreTypedErrors) {
     using P = results::RecordRefused::Problem;
     {
         // A record of the letter too short for the section asked.
-        fixture::ResultsFile f(network());
+        fixture::ResultsImage f(network());
         f.record(0, 'Q', values('Q', 0)).record(3600, 'Q', {1, 2, 3});
         ResultsFile file = open(f);
         Engine engine(file);
@@ -313,7 +313,7 @@ TEST(Engine, RecordsThatCannotServeARequestAreTypedErrors) {
     }
     {
         // A record of any letter with more values than a record can hold.
-        fixture::ResultsFile f(network());
+        fixture::ResultsImage f(network());
         f.record(0, 'Q', values('Q', 0)).record(7200, 'V', values('Q', 0), {.npts = 15002});
         ResultsFile file = open(f);
         Engine engine(file);
@@ -368,7 +368,7 @@ TEST(Engine, HeadersThatCannotBeHeldAndFilesThatCannotBeOpened) {
     auto net = network();
     net.kbl = 0;
     try {
-        ResultsFile file(memory_reader(fixture::ResultsFile(net).bytes()));
+        ResultsFile file(memory_reader(fixture::ResultsImage(net).bytes()));
         FAIL() << "no error";
     } catch (const results::HeaderRefused& e) {
         EXPECT_EQ(e.problem, results::HeaderRefused::Problem::block_size_zero);
@@ -376,7 +376,7 @@ TEST(Engine, HeadersThatCannotBeHeldAndFilesThatCannotBeOpened) {
     net = network();
     net.bounds[1] = {4, 8};
     try {
-        ResultsFile file(memory_reader(fixture::ResultsFile(net).bytes()));
+        ResultsFile file(memory_reader(fixture::ResultsImage(net).bytes()));
         FAIL() << "no error";
     } catch (const results::HeaderRefused& e) {
         EXPECT_EQ(e.problem, results::HeaderRefused::Problem::reach_bounds_outside);
@@ -396,7 +396,7 @@ TEST(Engine, HeadersThatCannotBeHeldAndFilesThatCannotBeOpened) {
 }
 
 TEST(Engine, TwoFilesOpenAtOnceKeepTheirOwnNetworks) {
-    fixture::ResultsFile small(fixture::chain({{5, 6}}));
+    fixture::ResultsImage small(fixture::chain({{5, 6}}));
     small.record(0, 'Q', {1, 2});
     ResultsFile a = open(hourly());
     ResultsFile b = open(small);

@@ -198,10 +198,10 @@ int nothing_cached(std::int64_t) { return 0; }
 int all_cached(std::int64_t) { return 1; }
 
 // A run of `dates` dates, letters Z Q V, `sections` sections in two reaches.
-fixture::ResultsFile run_file(int dates, int sections) {
+fixture::ResultsImage run_file(int dates, int sections) {
     std::vector<float> pk(static_cast<std::size_t>(sections / 2));
     for (std::size_t i = 0; i < pk.size(); ++i) pk[i] = 10.0f * static_cast<float>(i);
-    fixture::ResultsFile f(fixture::chain({pk, pk}, 1000));
+    fixture::ResultsImage f(fixture::chain({pk, pk}, 1000));
     std::vector<float> values(static_cast<std::size_t>(sections));
     for (int d = 0; d < dates; ++d) {
         for (char letter : {'Z', 'Q', 'V'}) {
@@ -244,8 +244,8 @@ Served serve(const std::filesystem::path& path, Access access, FileSource::Repor
 struct OnDisk {
     fixture::TempDir dir;
     std::filesystem::path path;
-    fixture::ResultsFile content;
-    explicit OnDisk(fixture::ResultsFile f) : path(dir / "run.bin"), content(std::move(f)) { content.save(path); }
+    fixture::ResultsImage content;
+    explicit OnDisk(fixture::ResultsImage f) : path(dir / "run.bin"), content(std::move(f)) { content.save(path); }
 };
 
 bool same_values(const Served& a, const Served& b) {

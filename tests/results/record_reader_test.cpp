@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/plain_reader.hpp"
+#include "results_kit/plain_reader.hpp"
 #include "platform/platform.hpp"
 #include "support/fixtures.hpp"
 #include "textio/endings.hpp"

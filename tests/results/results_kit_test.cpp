@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/plain_reader.hpp"
-#include "kit/writer.hpp"
+#include "results_kit/plain_reader.hpp"
+#include "results_kit/writer.hpp"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(ResultsKitWriter, LayoutOfASmallNetwork) {
     // Pks, of geometry and of section integers.
     for (std::int32_t kbl : {3, -3}) {
         SCOPED_TRACE(kbl);
-        kit::ResultsFile f(two_reaches(kbl));
+        kit::ResultsImage f(two_reaches(kbl));
         const std::uint8_t k = kbl < 0 ? 0xFD : 0x03;
         const std::uint8_t s = kbl < 0 ? 0xFF : 0x00;
         EXPECT_EQ(Bytes(f.bytes().begin(), f.bytes().begin() + 20),
@@ -81,7 +81,7 @@ TEST(ResultsKitWriter, PiecesOfARecord) {
 }
 
 TEST(ResultsKitPlainReader, ReadsBackWhatTheWriterWrote) {
-    kit::ResultsFile f(two_reaches(-3));
+    kit::ResultsImage f(two_reaches(-3));
     const std::vector<float> y = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
     struct Written {
         kit::RecordOptions opt;
@@ -118,7 +118,7 @@ TEST(ResultsKitPlainReader, ReadsBackWhatTheWriterWrote) {
 TEST(ResultsKitPlainReader, FileCutInsideARecord) {
     // Cut inside the last piece's payload, inside a later piece's leading
     // marker, and where a later piece should begin.
-    kit::ResultsFile whole;
+    kit::ResultsImage whole;
     whole.record(60.0, 'V', {1.0f, 2.0f}, {.cuts = {5}});  // pieces of 5 and 12 bytes
     struct Case {
         std::size_t cut;
@@ -133,7 +133,7 @@ TEST(ResultsKitPlainReader, FileCutInsideARecord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cut);
-        kit::ResultsFile f = whole;
+        kit::ResultsImage f = whole;
         f.cut(c.cut);
         kit::PlainReader r(f.bytes());
         kit::WholeRecord rec;

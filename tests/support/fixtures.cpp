@@ -63,7 +63,7 @@ bool under_runner() {
     return r != nullptr && *r != '\0';
 }
 
-void write_run(const TempDir& dir, const ResultsFile& results, const std::string& base,
+void write_run(const TempDir& dir, const ResultsImage& results, const std::string& base,
                const std::string& results_name) {
     write_text(dir / (base + ".REP"), "Index du calcul\nBIN " + results_name + "\n");
     results.save(dir / results_name);

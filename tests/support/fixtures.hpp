@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "kit/writer.hpp"
+#include "results_kit/writer.hpp"
 
 namespace fixture {
 
-// The results-file writer is the kit's (kit/writer.hpp), under the names the
-// tests have always used.
+// The results-file writer is the kit's (results_kit/writer.hpp), by the names the
+// tests use.
 using kit::Bytes;
 using kit::chain;
 using kit::frame;
@@ -19,7 +19,7 @@ using kit::frame_split_at;
 using kit::header;
 using kit::Network;
 using kit::Payload;
-using kit::ResultsFile;
+using kit::ResultsImage;
 
 void write_text(const std::filesystem::path& path, const std::string& content);
 std::string read_file(const std::filesystem::path& path);
@@ -54,7 +54,7 @@ RunResult run_program(const std::filesystem::path& dir, const std::string& input
 bool under_runner();
 
 // A run directory: index file naming run.bin, the results file, and optionally the final-state file.
-void write_run(const TempDir& dir, const ResultsFile& results, const std::string& base = "run",
+void write_run(const TempDir& dir, const ResultsImage& results, const std::string& base = "run",
                const std::string& results_name = "run.bin");
 void write_final_state(const TempDir& dir, double minutes);
 

@@ -23,9 +23,11 @@ namespace {
 
 #ifndef TEXTIO_FORTRAN_REFERENCE
 
-TEST(AgainstGfortran, NotAvailable) {
-    GTEST_SKIP() << "gfortran was not found when the build was configured: the comparison of the text fields "
-                    "with its formatted I/O is not run";
+// Without the reference, the fields would go unchecked while the run looks
+// green: the comparison fails instead, as the browser tests do without Chromium.
+TEST(AgainstGfortran, ReferenceIsBuilt) {
+    FAIL() << "gfortran was not found when the build was configured, so the text fields are not compared with "
+              "its formatted I/O: install it (bash scripts/setup.sh) and configure the build again";
 }
 
 #else

@@ -1,4 +1,4 @@
-#include "kit/writer.hpp"
+#include "results_kit/writer.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -275,25 +275,25 @@ ResultsWriter& ResultsWriter::raw(std::span<const std::uint8_t> b) {
     return *this;
 }
 
-ResultsFile::ResultsFile(const Network& net) : data_(kit::header(net)), long_t_(net.kbl < 0) {}
+ResultsImage::ResultsImage(const Network& net) : data_(kit::header(net)), long_t_(net.kbl < 0) {}
 
-ResultsFile& ResultsFile::record(double t, char letter, const std::vector<float>& values, const Options& opt) {
+ResultsImage& ResultsImage::record(double t, char letter, const std::vector<float>& values, const Options& opt) {
     BytesSink s(data_);
     ResultsWriter(s, long_t_).record(t, letter, values, opt);
     return *this;
 }
 
-ResultsFile& ResultsFile::raw(const Bytes& b) {
+ResultsImage& ResultsImage::raw(const Bytes& b) {
     data_.insert(data_.end(), b.begin(), b.end());
     return *this;
 }
 
-ResultsFile& ResultsFile::cut(std::size_t n) {
+ResultsImage& ResultsImage::cut(std::size_t n) {
     data_ = kit::cut(std::move(data_), n);
     return *this;
 }
 
-void ResultsFile::save(const std::filesystem::path& path) const {
+void ResultsImage::save(const std::filesystem::path& path) const {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(data_.data()), static_cast<std::streamsize>(data_.size()));
     if (!f) throw std::runtime_error("cannot write " + path.string());

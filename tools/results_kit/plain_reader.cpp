@@ -1,4 +1,4 @@
-#include "kit/plain_reader.hpp"
+#include "results_kit/plain_reader.hpp"
 
 #include <algorithm>
 #include <cstring>

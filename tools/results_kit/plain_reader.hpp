@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <span>
 
-#include "kit/reasons.hpp"
-#include "kit/writer.hpp"
+#include "results_kit/reasons.hpp"
+#include "results_kit/writer.hpp"
 
 namespace kit {
 

@@ -164,20 +164,21 @@ private:
     Payload scratch_;
 };
 
-// A results file held in memory, for tests: written, then cut or saved.
-class ResultsFile {
+// The bytes of a results file held in memory, for tests: written, then cut or
+// saved.
+class ResultsImage {
 public:
     using Options = RecordOptions;
 
-    explicit ResultsFile(const Network& net);  // the header records
-    ResultsFile() = default;                   // an empty file, 4-byte dates
+    explicit ResultsImage(const Network& net);  // the header records
+    ResultsImage() = default;                   // an empty file, 4-byte dates
 
-    ResultsFile& record(double t, char letter, const std::vector<float>& values) {
+    ResultsImage& record(double t, char letter, const std::vector<float>& values) {
         return record(t, letter, values, Options{});
     }
-    ResultsFile& record(double t, char letter, const std::vector<float>& values, const Options& opt);
-    ResultsFile& raw(const Bytes& b);
-    ResultsFile& cut(std::size_t n);  // drops the last n bytes
+    ResultsImage& record(double t, char letter, const std::vector<float>& values, const Options& opt);
+    ResultsImage& raw(const Bytes& b);
+    ResultsImage& cut(std::size_t n);  // drops the last n bytes
 
     bool long_t() const { return long_t_; }
     const Bytes& bytes() const { return data_; }
