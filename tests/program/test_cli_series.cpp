@@ -14,7 +14,8 @@ using namespace fixture;
 
 namespace {
 
-// two_reaches(): reach 1, sections 1-3 at Pk 0, 100, 200; reach 2, sections 4-5 at Pk 900, 800.
+// The runs stand on two_reaches(): reach 1, sections 1-3 at Pk 0, 100, 200;
+// reach 2, sections 4-5 at Pk 900, 800.
 
 std::vector<float> five(float base) { return {base + 0.1f, base + 0.2f, base + 0.3f, base + 0.4f, base + 0.5f}; }
 
