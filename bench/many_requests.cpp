@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     }
     const std::string mode = argv[2];
     const std::string way = argc == 4 ? argv[3] : "chosen";
-    using Access = results::RecordReader::Access;
+    using Access = results::Access;
     const Access access = way == "streamed" ? Access::streamed
                           : way == "paged"  ? Access::paged
                           : way == "mapped" ? Access::mapped
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         const std::int32_t hi = std::max(reach.first, reach.last);
         // READING_LOG=1: what the byte source asked of the system for the
         // time records, on standard error.
-        std::vector<results::OpenFile::Event> log;
+        std::vector<results::FileOnDisk::Event> log;
         auto* source = dynamic_cast<results::FileSource*>(&file.reader().source());
         const bool logging = std::getenv("READING_LOG") != nullptr && source != nullptr;
         if (logging) source->set_log(&log);

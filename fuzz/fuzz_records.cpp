@@ -248,8 +248,8 @@ void run(const std::uint8_t* data, std::size_t size, bool grow) {
         if (!more) break;
 
         const double want_t = net->long_t ? fuzz::load<double>(date) : static_cast<double>(fuzz::load<float>(date));
-        FUZZ_CHECK(rec.npts == npts && rec.a == letter &&
-                  std::bit_cast<std::uint64_t>(rec.t) == std::bit_cast<std::uint64_t>(want_t),
+        FUZZ_CHECK(rec.value_count == npts && rec.letter == letter &&
+                  std::bit_cast<std::uint64_t>(rec.date) == std::bit_cast<std::uint64_t>(want_t),
               when + ": count, date or letter differ");
 
         const std::int64_t n = std::max(npts, 0);

@@ -13,7 +13,7 @@
 #include "cli/run_json.hpp"
 #include "driver/legacy_errors.hpp"
 #include "results/engine.hpp"
-#include "results/header_reader.hpp"
+#include "results/results_file.hpp"
 #include "textio/endings.hpp"
 #include "textio/fields_out.hpp"
 #include "textio/fixed_text.hpp"
@@ -62,7 +62,7 @@ Described files_of(const RunFiles& run) {
 // The info command (with `warnings`) reads every record checked whole, --info
 // (without) as the tool always has.
 results::ResultsFile open_results(const std::string& path, const Warnings* warnings) {
-    return results::ResultsFile::open(path, nullptr, results::RecordReader::Access::chosen,
+    return results::ResultsFile::open(path, nullptr, results::Access::chosen,
                                       warnings != nullptr ? results::RecordReader::Framing::checked
                                                           : results::RecordReader::Framing::stepped_over);
 }

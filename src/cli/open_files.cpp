@@ -22,7 +22,7 @@ OpenFile& OpenFiles::for_letter(char letter) {
         f->path = *path;
         // Every record checked whole: a file that stops being readable is told.
         f->file = std::make_unique<results::ResultsFile>(results::ResultsFile::open(
-            *path, nullptr, results::RecordReader::Access::chosen, results::RecordReader::Framing::checked));
+            *path, nullptr, results::Access::chosen, results::RecordReader::Framing::checked));
         f->engine = std::make_unique<results::Engine>(*f->file);
         // The letters met on the way, without holding the pass to the end.
         f->engine->add_catalogue(results::CatalogueScope::records_read);

@@ -12,7 +12,7 @@
 #include "cli/run_json.hpp"
 #include "cli/warnings.hpp"
 #include "results/engine.hpp"
-#include "results/header_reader.hpp"
+#include "results/results_file.hpp"
 
 namespace cli {
 

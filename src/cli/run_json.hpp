@@ -8,7 +8,7 @@
 #include "cli/json.hpp"
 #include "cli/json_writer.hpp"
 #include "cli/run_files.hpp"
-#include "results/header_reader.hpp"
+#include "results/results_file.hpp"
 
 namespace cli {
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-#include "results/header_reader.hpp"
+#include "results/results_file.hpp"
 #include "textio/units.hpp"
 
 namespace driver {

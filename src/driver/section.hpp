@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "driver/request.hpp"
-#include "results/header_reader.hpp"
+#include "results/results_file.hpp"
 #include "results/network.hpp"
 #include "textio/units.hpp"
 

@@ -10,6 +10,19 @@
 
 namespace results {
 
+// Copies each span with `read` (the n bytes at an offset into dst, returning
+// how many the file holds, -1 on a system failure): 1 done, 0 when the file
+// does not hold them all, -1 when the system fails.
+template <class Span, class Read>
+int gather_by_reads(const Span* spans, std::size_t count, Read&& read) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t got = read(spans[i].dst, spans[i].length, spans[i].offset);
+        if (got < 0) return -1;
+        if (got < spans[i].length) return 0;
+    }
+    return 1;
+}
+
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
@@ -33,12 +46,9 @@ public:
     // Copies every span: 1 done, 0 when the file does not hold them all,
     // -1 with `error` set when the system fails to read them.
     virtual int gather(const Span* spans, std::size_t count, std::string& error) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::int64_t got = read(spans[i].dst, spans[i].length, spans[i].offset, error);
-            if (got < 0) return -1;
-            if (got < spans[i].length) return 0;
-        }
-        return 1;
+        return gather_by_reads(spans, count, [&](void* dst, std::int64_t n, std::int64_t offset) {
+            return read(dst, n, offset, error);
+        });
     }
 
     // A record starts at `offset`: a hint for fetching what follows ahead.

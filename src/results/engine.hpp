@@ -1,22 +1,27 @@
 // The extraction engine: any number of requests served in one forward pass
 // over the time records of a results file.
 //
-// Each request says when it is served (a series after a record dated past its
-// window, a profile at its upper bracket, an envelope after its window, the
-// catalogue at the end of the file); reading stops once every request is
-// served, and each result tells whether the pass reached the end of the file.
-// Of each record only the values that some request needs are read; the others
-// are stepped over, still checked against the record and the file.
+// Each request is a collector (collector.hpp) that says when it is served (a
+// series after a record dated past its window, a profile at its upper
+// bracket, an envelope after its window, the catalogue at the end of the
+// file); reading stops once every request is served, and each result tells
+// whether the pass reached the end of the file. Of each record only the
+// values that some request needs are read; the others are stepped over,
+// still checked against the record and the file.
 //
-// Failures are thrown: ReadFailure, RecordRefused. The results gathered
-// before a failure stay in the engine: everything up to the last whole record
-// read (see last_whole_date()).
+// Failures are thrown: ReadFailure, RecordRefused; a request for sections
+// outside the network is refused when added (SectionsOutside). The results
+// gathered before a failure stay in the engine: everything up to the last
+// whole record read (see last_whole_date()).
 //
 // On a file read with whole records checked (RecordReader::Framing::checked),
 // a time record that cannot be read, its framing or its content, is not a
 // failure: it ends the readable part of the file, the pass ends there as at
 // the end of the file, and unreadable() tells where. Only a system read error
 // is thrown then, and a whole record without a section a request needs.
+//
+// An engine holds only its own state: two engines on two files can run side
+// by side, in two threads.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +29,14 @@
 #include <optional>
 #include <vector>
 
-#include "results/header_reader.hpp"
+#include "results/errors.hpp"
 #include "results/requests.hpp"
-#include "results/time_record.hpp"
+#include "results/results_file.hpp"
 
 namespace results {
+
+class Collector;
+struct TimeRecord;
 
 class Engine {
 public:
@@ -43,6 +51,13 @@ public:
     std::size_t add(const EnvelopeRequest& request);
     // The catalogue of the time records; see CatalogueScope.
     void add_catalogue(CatalogueScope scope = CatalogueScope::whole_file);
+    // Any other collector; its result is read from it after the pass.
+    template <class C>
+    C& add(std::unique_ptr<C> collector) {
+        C& added = *collector;
+        adopt(std::move(collector));
+        return added;
+    }
 
     // The pass: reads time records until every request is served or the file ends.
     void run();
@@ -68,6 +83,10 @@ public:
     bool finished() const { return reached_end_ || unreadable_.has_value(); }
 
 private:
+    struct Impl;
+
+    // Refuses sections outside the network, then takes the collector in.
+    void adopt(std::unique_ptr<Collector> collector);
     // Starts the next time record and reads its head; false at the end of the file.
     bool next_head(RecordReader& reader, TimeRecord& rec);
     // Ends the current record, checked when whole records are; it is whole then.
@@ -76,7 +95,6 @@ private:
     template <class Pass>
     void guarded(RecordReader& reader, Pass&& pass);
 
-    struct Impl;
     std::unique_ptr<Impl> impl_;
     bool reached_end_ = false;
     std::optional<double> last_whole_date_;

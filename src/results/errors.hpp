@@ -7,7 +7,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/platform.hpp"
+// The system's kind of failure, told by the platform layer; only named here,
+// so that the readers of these errors need not include that layer.
+namespace platform {
+enum class ErrorKind;
+}
 
 namespace results {
 
@@ -39,8 +43,8 @@ struct ReadFailure : std::runtime_error {
 
 // The results file cannot be opened.
 struct OpenFailure : std::runtime_error {
-    OpenFailure(std::string file_name, platform::Error error)
-        : std::runtime_error(error.text), file(std::move(file_name)), reason(std::move(error.text)), kind(error.kind) {}
+    OpenFailure(std::string file_name, platform::ErrorKind error_kind, const std::string& text)
+        : std::runtime_error(text), file(std::move(file_name)), reason(text), kind(error_kind) {}
     std::string file;
     std::string reason;  // the system's text
     platform::ErrorKind kind;
@@ -64,6 +68,16 @@ struct HeaderRefused : std::runtime_error {
     std::int64_t first = 0;
     std::int64_t last = 0;
     std::int64_t limit = 0;
+};
+
+// A request for sections that the network does not have: the range
+// first..last, and the network's count of sections.
+struct SectionsOutside : std::invalid_argument {
+    SectionsOutside(std::int32_t first_section, std::int32_t last_section, std::int32_t count)
+        : std::invalid_argument("sections outside the network"), first(first_section), last(last_section), sections(count) {}
+    std::int32_t first;
+    std::int32_t last;
+    std::int32_t sections;
 };
 
 // A time record that a request cannot be served from.

@@ -87,6 +87,13 @@ int FileSource::cached_ahead() {
     return answer;
 }
 
+bool FileSource::due_for_weighing(bool needs_changed, std::int64_t stride_before) const {
+    if (records_ >= next_decision_ || forecast_.stride() != stride_before) return true;
+    if (needs_changed && records_ >= next_decision_ - batch_records + records_between_changes) return true;
+    return choice_.way == Way::mapped && mapped_.weighed() != weighed_seen_ &&
+           reports_->view_faults(mapped_.last_faults()) >= page_by_page_faults;
+}
+
 void FileSource::decide() {
     ReadingFacts f;
     f.stride = forecast_.stride();
@@ -96,7 +103,7 @@ void FileSource::decide() {
     f.cached = f.stride > 0 ? cached_ahead() : -1;
     f.can_map = mapped_.usable() && file_.size > 0;
     f.can_announce = platform::takes_prefetch();
-    f.view_faults = reports_->view_faults(mapped_);
+    f.view_faults = reports_->view_faults(mapped_.last_faults());
     if (mapped_.weighed() != weighed_seen_) {
         weighed_seen_ = mapped_.weighed();
         faulting_in_row_ = f.view_faults >= page_by_page_faults ? faulting_in_row_ + 1 : 0;
@@ -108,11 +115,15 @@ void FileSource::decide() {
         forecast_.head() >= mapped_.last_view_end() + (reads_after_faulting_view << doublings))
         f.view_faults = -1;
 
+    // The rule is asked once; a way named by the caller keeps only what the
+    // rule says of announcing pages: paged reads announce them where the rule
+    // would announce them or stream.
+    const Choice ruled = choose_way(f);
     Choice c;
     switch (access_) {
-        case Access::chosen: c = choose_way(f); break;
+        case Access::chosen: c = ruled; break;
         case Access::streamed: c = {Way::streamed, false}; break;
-        case Access::paged: c = {Way::paged, choose_way(f).prefetch || choose_way(f).way == Way::streamed}; break;
+        case Access::paged: c = {Way::paged, ruled.prefetch || ruled.way == Way::streamed}; break;
         case Access::mapped: c = {Way::mapped, false}; break;
     }
     if (c.way != choice_.way) {
@@ -149,14 +160,7 @@ void FileSource::record_starts(std::int64_t head) {
     ++records_;
     // Pages announced after needs that changed are announced again as now foreseen.
     if (changed && choice_.prefetch) announced_until_ = records_ - 1;
-    // The way is weighed again at every batch, when the stride changes, when
-    // the needs change, and when a view was just found faulting page by page.
-    if (records_ >= next_decision_ || forecast_.stride() != stride ||
-        (changed && records_ >= next_decision_ - batch_records + records_between_changes) ||
-        (choice_.way == Way::mapped && mapped_.weighed() != weighed_seen_ &&
-         reports_->view_faults(mapped_) >= page_by_page_faults)) {
-        decide();
-    }
+    if (due_for_weighing(changed, stride)) decide();
     if (choice_.prefetch) announce_ahead();
     if (choice_.way == Way::mapped) mapped_.look_ahead(forecast_);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.hpp"
+#include "results/access.hpp"
 #include "results/byte_source.hpp"
 #include "results/needs_forecast.hpp"
 #include "results/reading_rule.hpp"
@@ -21,10 +22,6 @@ namespace results {
 
 class FileSource : public ByteSource {
 public:
-    // How the bytes reach the reader: as the reading rule decides (the
-    // default), or always one way (tests, benchmarks).
-    enum class Access { chosen, streamed, paged, mapped };
-
     // Takes ownership of an open handle on the file.
     explicit FileSource(platform::Handle h, Access access = Access::chosen);
     ~FileSource() override;
@@ -46,13 +43,14 @@ public:
         // Whether the file's bytes at [offset, offset + length) are in the
         // system's cache: 1 yes, 0 no, -1 the system cannot tell.
         virtual int cached(std::int64_t offset, std::int64_t length) = 0;
-        // Page faults per 100 pages of the last view weighed, -1 none.
-        virtual std::int64_t view_faults(const MappedViews& views) { return views.last_faults(); }
+        // Page faults per 100 pages of the last view weighed, -1 none; by
+        // default those `measured` as the view was left.
+        virtual std::int64_t view_faults(std::int64_t measured) { return measured; }
     };
     void set_reports(Reports* reports) { reports_ = reports; }
     // Every request made of the system (reads, pages announced, views, advice,
     // and each way chosen with the record it starts at) goes to `log`.
-    void set_log(std::vector<OpenFile::Event>* log) { file_.log = log; }
+    void set_log(std::vector<FileOnDisk::Event>* log) { file_.log = log; }
 
     std::int64_t reads_made() const { return file_.reads; }
     std::int64_t views_made() const { return mapped_.views_made(); }
@@ -70,12 +68,16 @@ public:
     static constexpr int longest_reads_doublings = 4;
 
 private:
+    // Whether the way is to be weighed again at the record just started:
+    // every batch, when the stride or the needs changed, and when a view was
+    // just found faulting page by page.
+    bool due_for_weighing(bool needs_changed, std::int64_t stride_before) const;
     void decide();
     int cached_ahead();
     void announce_ahead();
     void advise(platform::Advice advice);
 
-    OpenFile file_;
+    FileOnDisk file_;
     Access access_;
     NeedsForecast forecast_;
     PagedReads paged_;
@@ -98,7 +100,7 @@ private:
         int cached(std::int64_t offset, std::int64_t length) override;
         platform::View probe;
         bool tried = false;
-        OpenFile* file = nullptr;
+        FileOnDisk* file = nullptr;
     };
     SystemReports system_;
     Reports* reports_ = &system_;

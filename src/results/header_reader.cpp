@@ -117,17 +117,4 @@ void read_header(RecordReader& r, data_rododori& net, HeaderObserver* observer) 
     report.header_read();
 }
 
-ResultsFile::ResultsFile(std::unique_ptr<RecordReader> reader, HeaderObserver* observer)
-    : reader_(std::move(reader)), network_(std::make_unique<data_rododori>()) {
-    read_header(*reader_, *network_, observer);
-}
-
-ResultsFile ResultsFile::open(const std::string& path, HeaderObserver* observer, RecordReader::Access access,
-                              RecordReader::Framing framing) {
-    platform::Error error;
-    const platform::Handle h = platform::open_read(path, error);
-    if (h == platform::invalid_handle) throw OpenFailure(path, error);
-    return ResultsFile(std::make_unique<RecordReader>(h, path, access, framing), observer);
-}
-
 }  // namespace results

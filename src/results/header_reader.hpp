@@ -1,9 +1,7 @@
-// The reader of the results file header, and the run's results file once open.
+// The reader of the results file header: the network model it describes.
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <string>
 
 #include "results/network.hpp"
 #include "results/record_reader.hpp"
@@ -26,28 +24,5 @@ public:
 // Reads the header records from `reader` into `net`, leaving the reader on the
 // first time record. Throws ReadFailure or HeaderRefused.
 void read_header(RecordReader& reader, data_rododori& net, HeaderObserver* observer = nullptr);
-
-// An open results file: its network model and a reader on its time records.
-// Each one owns its own; several can be open at once.
-class ResultsFile {
-public:
-    // Opens the file and reads its header. Throws OpenFailure, ReadFailure or HeaderRefused.
-    static ResultsFile open(const std::string& path, HeaderObserver* observer = nullptr,
-                            RecordReader::Access access = RecordReader::Access::chosen,
-                            RecordReader::Framing framing = RecordReader::Framing::stepped_over);
-    // Reads the header from a reader already open (tests give their own byte source).
-    explicit ResultsFile(std::unique_ptr<RecordReader> reader, HeaderObserver* observer = nullptr);
-
-    // The network in plain words, and the same as the legacy model.
-    Network network() const { return Network(*network_); }
-    const data_rododori& model() const { return *network_; }
-    RecordReader& reader() { return *reader_; }
-    const std::string& name() const { return reader_->name(); }
-    void close() { reader_->close(); }
-
-private:
-    std::unique_ptr<RecordReader> reader_;
-    std::unique_ptr<data_rododori> network_;
-};
 
 }  // namespace results

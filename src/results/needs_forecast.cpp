@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "results/reading_rule.hpp"
+#include "results/pages.hpp"
 
 namespace results {
 

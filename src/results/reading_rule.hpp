@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "results/pages.hpp"
+
 namespace results {
 
 enum class Way {
@@ -17,9 +19,6 @@ enum class Way {
 };
 
 const char* name_of(Way way);
-
-// Pages are counted in units of this many bytes.
-inline constexpr std::int64_t page_bytes = 4096;
 
 struct ReadingFacts {
     // Bytes between two record heads, 0 while records do not follow each

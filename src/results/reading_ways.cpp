@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "results/reading_rule.hpp"
+#include "results/pages.hpp"
 
 namespace results {
 
@@ -18,7 +18,7 @@ constexpr std::int64_t heads_ahead = 8;
 
 }  // namespace
 
-std::int64_t OpenFile::read_at(void* dst, std::int64_t n, std::int64_t offset, std::string& error) {
+std::int64_t FileOnDisk::read_at(void* dst, std::int64_t n, std::int64_t offset, std::string& error) {
     ++reads;
     note('r', offset, n);
     return platform::read_at(handle, dst, static_cast<std::size_t>(n), offset, error);
@@ -26,7 +26,7 @@ std::int64_t OpenFile::read_at(void* dst, std::int64_t n, std::int64_t offset, s
 
 // ---------------------------------------------------------------------------
 
-PagedReads::PagedReads(OpenFile& file) : file_(file), window_(window_capacity) {}
+PagedReads::PagedReads(FileOnDisk& file) : file_(file), window_(window_capacity) {}
 
 std::int64_t PagedReads::read(void* dst, std::int64_t n, std::int64_t offset, std::string& error) {
     auto* out = static_cast<char*>(dst);
@@ -67,12 +67,9 @@ int PagedReads::gather(const ByteSource::Span* spans, std::size_t count, std::st
     const std::int64_t first = spans[0].offset;
     const std::int64_t end = spans[count - 1].offset + spans[count - 1].length;
     if (end - first > window_capacity) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::int64_t got = read(spans[i].dst, spans[i].length, spans[i].offset, error);
-            if (got < 0) return -1;
-            if (got < spans[i].length) return 0;
-        }
-        return 1;
+        return gather_by_reads(spans, count, [&](void* dst, std::int64_t n, std::int64_t offset) {
+            return read(dst, n, offset, error);
+        });
     }
     // Spans close together come in one read of exactly their bytes.
     if (first < window_off_ || end > window_off_ + window_len_) {
@@ -128,7 +125,7 @@ void PagedReads::announce(const NeedsForecast& forecast, std::int64_t from, std:
 
 // ---------------------------------------------------------------------------
 
-StreamedReads::StreamedReads(OpenFile& file) : file_(file) {}
+StreamedReads::StreamedReads(FileOnDisk& file) : file_(file) {}
 
 void StreamedReads::release() {
     std::vector<char>().swap(chunk_);
@@ -164,17 +161,14 @@ std::int64_t StreamedReads::read(void* dst, std::int64_t n, std::int64_t offset,
 }
 
 int StreamedReads::gather(const ByteSource::Span* spans, std::size_t count, std::string& error) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t got = read(spans[i].dst, spans[i].length, spans[i].offset, error);
-        if (got < 0) return -1;
-        if (got < spans[i].length) return 0;
-    }
-    return 1;
+    return gather_by_reads(spans, count, [&](void* dst, std::int64_t n, std::int64_t offset) {
+        return read(dst, n, offset, error);
+    });
 }
 
 // ---------------------------------------------------------------------------
 
-MappedViews::MappedViews(OpenFile& file) : file_(file) {}
+MappedViews::MappedViews(FileOnDisk& file) : file_(file) {}
 
 MappedViews::~MappedViews() { release(); }
 

@@ -15,9 +15,9 @@
 
 namespace results {
 
-// What every way shares: the open file, what is known of its size, and the
+// What every way shares: the file on disk, what is known of its size, and the
 // log of the requests made of the system (for tests).
-struct OpenFile {
+struct FileOnDisk {
     struct Event {
         // 'r' read, 'p' pages announced, 'v' view mapped (each with its
         // offset and length), 'a' advice given (the advice as offset), 'w' way
@@ -47,7 +47,7 @@ struct OpenFile {
 // system ahead, many at a time, so that it fetches them while the reader works.
 class PagedReads {
 public:
-    explicit PagedReads(OpenFile& file);
+    explicit PagedReads(FileOnDisk& file);
     std::int64_t read(void* dst, std::int64_t n, std::int64_t offset, std::string& error);
     int gather(const ByteSource::Span* spans, std::size_t count, std::string& error);
     // Small records come in large chunks: their bytes are close together, so
@@ -58,7 +58,7 @@ public:
     void announce(const NeedsForecast& forecast, std::int64_t from, std::int64_t to);
 
 private:
-    OpenFile& file_;
+    FileOnDisk& file_;
     bool small_records_ = false;
     // Pages announced from the current record's on, so that needs foreseen
     // anew do not announce a page twice.
@@ -72,7 +72,7 @@ private:
 // that need most of their pages, or small records, when the file is not cached.
 class StreamedReads {
 public:
-    explicit StreamedReads(OpenFile& file);
+    explicit StreamedReads(FileOnDisk& file);
     std::int64_t read(void* dst, std::int64_t n, std::int64_t offset, std::string& error);
     int gather(const ByteSource::Span* spans, std::size_t count, std::string& error);
     void release();
@@ -80,7 +80,7 @@ public:
     static constexpr std::int64_t chunk_capacity = std::int64_t{1} << 20;
 
 private:
-    OpenFile& file_;
+    FileOnDisk& file_;
     std::vector<char> chunk_;
     std::int64_t chunk_off_ = 0;
     std::int64_t chunk_len_ = 0;
@@ -94,7 +94,7 @@ private:
 // cut shorter is read from where it was cut, not seen as zeros in its last page.
 class MappedViews {
 public:
-    explicit MappedViews(OpenFile& file);
+    explicit MappedViews(FileOnDisk& file);
     ~MappedViews();
     MappedViews(const MappedViews&) = delete;
     MappedViews& operator=(const MappedViews&) = delete;
@@ -125,7 +125,7 @@ private:
     void leave();
     void served(std::int64_t offset, std::int64_t n);
 
-    OpenFile& file_;
+    FileOnDisk& file_;
     bool usable_ = true;
     platform::View view_;
     std::int64_t views_made_ = 0;

@@ -16,13 +16,8 @@ std::int32_t decode_i32(const unsigned char* b) {
 
 }  // namespace
 
-RecordReader::RecordReader(std::unique_ptr<ByteSource> source, std::string name)
-    : source_(std::move(source)), name_(std::move(name)) {}
-
-RecordReader::RecordReader(platform::Handle h, std::string name, Access access, Framing framing)
-    : RecordReader(std::make_unique<FileSource>(h, access), std::move(name)) {
-    framing_ = framing;
-}
+RecordReader::RecordReader(std::unique_ptr<ByteSource> source, std::string name, Framing framing)
+    : source_(std::move(source)), name_(std::move(name)), framing_(framing) {}
 
 RecordReader::~RecordReader() { close(); }
 

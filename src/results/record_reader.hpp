@@ -26,27 +26,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.hpp"
 #include "results/byte_source.hpp"
 #include "results/errors.hpp"
-#include "results/file_source.hpp"
 
 namespace results {
 
 class RecordReader {
 public:
     using where_t = std::source_location;
-    using Access = FileSource::Access;
     enum class Framing {
         stepped_over,  // closing markers are stepped over unseen
         checked,       // ending a record checks that the file holds all of it
     };
 
     // Reads the bytes from `source`; `name` is the file named in failures.
-    RecordReader(std::unique_ptr<ByteSource> source, std::string name);
-    // Takes ownership of an open handle on the results file.
-    RecordReader(platform::Handle h, std::string name, Access access = Access::chosen,
-                 Framing framing = Framing::stepped_over);
+    RecordReader(std::unique_ptr<ByteSource> source, std::string name, Framing framing = Framing::stepped_over);
     ~RecordReader();
     RecordReader(const RecordReader&) = delete;
     RecordReader& operator=(const RecordReader&) = delete;

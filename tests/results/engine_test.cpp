@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "support/fixtures.hpp"
@@ -411,6 +413,106 @@ TEST(Engine, TwoFilesOpenAtOnceKeepTheirOwnNetworks) {
     EXPECT_EQ(ea.series(0).points.size(), 6u);
     ASSERT_EQ(eb.series(0).points.size(), 1u);
     EXPECT_EQ(eb.series(0).points[0].value, 2.0f);
+}
+
+// Requests of every kind on the whole run of one file, as a front end would
+// ask them: what one engine gives, to be compared between runs.
+struct Gathered {
+    std::vector<results::SeriesPoint> points;
+    std::vector<results::SectionValue> profile;
+    std::vector<results::EnvelopeSection> envelope;
+    std::int64_t records = 0;
+};
+
+Gathered gather(ResultsFile& file, std::int32_t last_section) {
+    Engine engine(file);
+    engine.add(series('Q', last_section, 0, 99));
+    engine.add(profile('Z', 1, last_section, 2.5));
+    engine.add(results::EnvelopeRequest{'Q', 1, last_section, 0.0, 99.0 * 3600});
+    engine.add_catalogue();
+    engine.run();
+    return {engine.series(0).points, engine.profile(0).values, engine.envelope(0).sections,
+            engine.catalogue().records};
+}
+
+void expect_same(const Gathered& a, const Gathered& b) {
+    ASSERT_EQ(a.points.size(), b.points.size());
+    for (std::size_t i = 0; i < a.points.size(); ++i) {
+        EXPECT_EQ(a.points[i].t, b.points[i].t);
+        EXPECT_EQ(a.points[i].value, b.points[i].value);
+    }
+    ASSERT_EQ(a.profile.size(), b.profile.size());
+    for (std::size_t i = 0; i < a.profile.size(); ++i) EXPECT_EQ(a.profile[i].value, b.profile[i].value);
+    ASSERT_EQ(a.envelope.size(), b.envelope.size());
+    for (std::size_t i = 0; i < a.envelope.size(); ++i) {
+        EXPECT_EQ(a.envelope[i].highest->value, b.envelope[i].highest->value);
+        EXPECT_EQ(a.envelope[i].lowest->t, b.envelope[i].lowest->t);
+    }
+    EXPECT_EQ(a.records, b.records);
+}
+
+TEST(Engine, TwoEnginesInTwoThreadsGiveWhatTheyGiveOneAfterTheOther) {
+    // Two runs of different networks and values, so that a shared state
+    // between the engines would show in either.
+    fixture::ResultsFile other(fixture::chain({{0, 50, 100, 150, 200}}));
+    for (int h = 0; h <= 40; ++h) {
+        std::vector<float> v;
+        for (int s = 1; s <= 5; ++s) v.push_back(static_cast<float>(1000 + 7 * h - s));
+        other.record(1800.0 * h, 'Z', v).record(1800.0 * h, 'Q', v);
+    }
+    const fixture::ResultsFile first = hourly();
+    Gathered serial_a, serial_b, threaded_a, threaded_b;
+    {
+        ResultsFile a = open(first);
+        ResultsFile b = open(other);
+        serial_a = gather(a, 7);
+        serial_b = gather(b, 5);
+    }
+    for (int round = 0; round < 20; ++round) {
+        ResultsFile a = open(first);
+        ResultsFile b = open(other);
+        std::thread ta([&] { threaded_a = gather(a, 7); });
+        std::thread tb([&] { threaded_b = gather(b, 5); });
+        ta.join();
+        tb.join();
+        expect_same(threaded_a, serial_a);
+        expect_same(threaded_b, serial_b);
+    }
+    EXPECT_EQ(serial_a.points.size(), 6u);
+    EXPECT_EQ(serial_b.points.size(), 41u);
+}
+
+TEST(Engine, RequestsOutsideTheNetworkAreRefusedWhenAdded) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine&)> add;
+        std::int32_t first;
+        std::int32_t last;
+    };
+    const std::vector<Case> cases = {
+        {"series at section 0", [](Engine& e) { e.add(series('Q', 0, 0, 9)); }, 0, 0},
+        {"series past the last section", [](Engine& e) { e.add(series('Q', 8, 0, 9)); }, 8, 8},
+        {"profile ending past the network", [](Engine& e) { e.add(profile('Z', 5, 8, 1)); }, 5, 8},
+        {"envelope starting before it", [](Engine& e) { e.add(results::EnvelopeRequest{'Z', -1, 3, 0, 9}); }, -1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultsFile file = open(hourly());
+        Engine engine(file);
+        try {
+            c.add(engine);
+            ADD_FAILURE() << "accepted";
+        } catch (const results::SectionsOutside& e) {
+            EXPECT_EQ(e.first, c.first);
+            EXPECT_EQ(e.last, c.last);
+            EXPECT_EQ(e.sections, 7);
+        }
+    }
+    // A reach stored last section first has no section: nothing to refuse.
+    ResultsFile file = open(hourly());
+    Engine engine(file);
+    EXPECT_NO_THROW(engine.add(profile('Z', 3, 2, 1)));
+    EXPECT_NO_THROW(engine.add(results::EnvelopeRequest{'Z', 3, 2, 0, 9}));
 }
 
 }  // namespace

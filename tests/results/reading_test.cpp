@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "results/engine.hpp"
-#include "results/header_reader.hpp"
+#include "results/results_file.hpp"
 #include "results/reading_rule.hpp"
 #include "support/fixtures.hpp"
 #include "support/memory_source.hpp"
@@ -27,11 +27,11 @@ namespace {
 using results::Choice;
 using results::FileSource;
 using results::NeedsForecast;
-using results::OpenFile;
+using results::FileOnDisk;
 using results::ReadingFacts;
 using results::Way;
-using Event = OpenFile::Event;
-using Access = FileSource::Access;
+using Event = FileOnDisk::Event;
+using Access = results::Access;
 
 constexpr std::int64_t page = results::page_bytes;
 
@@ -187,7 +187,7 @@ public:
     explicit Story(std::function<int(std::int64_t)> cached_at, std::int64_t faults = 0)
         : cached_at_(std::move(cached_at)), faults_(faults) {}
     int cached(std::int64_t offset, std::int64_t) override { return cached_at_(offset); }
-    std::int64_t view_faults(const results::MappedViews&) override { return faults_; }
+    std::int64_t view_faults(std::int64_t) override { return faults_; }
 
 private:
     std::function<int(std::int64_t)> cached_at_;

@@ -3,6 +3,7 @@
 // the run. The last suite compares the reader, copying or skipping, with a
 // plain in-memory reading of the same bytes over many generated files.
 #include "results/record_reader.hpp"
+#include "results/file_source.hpp"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ std::uint32_t le32_at(const Bytes& b, std::size_t at) {
 
 std::uint32_t bits_of(float v) { return std::bit_cast<std::uint32_t>(v); }
 
-using Access = RecordReader::Access;
+using Access = results::Access;
 // Every way of reading, and the rule choosing among them.
 constexpr Access every_access[] = {Access::chosen, Access::mapped, Access::paged, Access::streamed};
 const char* name_of(Access a) {
@@ -108,7 +109,7 @@ class Story : public results::FileSource::Reports {
 public:
     Story(int cached, std::int64_t faults) : cached_(cached), faults_(faults) {}
     int cached(std::int64_t, std::int64_t) override { return cached_; }
-    std::int64_t view_faults(const results::MappedViews&) override { return faults_; }
+    std::int64_t view_faults(std::int64_t) override { return faults_; }
 
 private:
     int cached_;
