@@ -454,13 +454,13 @@ void expect_same(const Gathered& a, const Gathered& b) {
 TEST(Engine, TwoEnginesInTwoThreadsGiveWhatTheyGiveOneAfterTheOther) {
     // Two runs of different networks and values, so that a shared state
     // between the engines would show in either.
-    fixture::ResultsFile other(fixture::chain({{0, 50, 100, 150, 200}}));
+    fixture::ResultsImage other(fixture::chain({{0, 50, 100, 150, 200}}));
     for (int h = 0; h <= 40; ++h) {
         std::vector<float> v;
         for (int s = 1; s <= 5; ++s) v.push_back(static_cast<float>(1000 + 7 * h - s));
         other.record(1800.0 * h, 'Z', v).record(1800.0 * h, 'Q', v);
     }
-    const fixture::ResultsFile first = hourly();
+    const fixture::ResultsImage first = hourly();
     Gathered serial_a, serial_b, threaded_a, threaded_b;
     {
         ResultsFile a = open(first);
