@@ -16,6 +16,8 @@
 
 namespace cli {
 
+// A results file of the run, opened for this call with the engine that
+// serves every request on it.
 struct RunResultsFile {
     std::string path;
     std::unique_ptr<results::ResultsFile> file;
