@@ -1,64 +1,53 @@
-// The subcommands of the command line. Each checks its options and every
-// request it can before any time record is read, reads what it needs in one
-// pass per results file, then writes its table or document. Failures are
-// thrown (Failure, ReaderGone); warnings are gathered in the call's Warnings,
-// which tell its status (0, or 4 for a results file that ends inside a record).
+// The commands of the command line. Each is one class that declares its
+// options to CLI11, then, once the line is parsed, checks them before any
+// time record is read, reads what it needs in one pass per results file, and
+// writes its table or document. Failures are thrown (Failure, ReaderGone);
+// warnings are gathered in the call's Warnings, which tell its status (0, or
+// 4 for a results file that ends inside a record).
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "cli/values.hpp"
 #include "cli/warnings.hpp"
+
+namespace CLI {
+class App;
+}
 
 namespace cli {
 
 inline constexpr const char* version = "1.0.0";
 
-enum class Format { csv, json, html };
-
-struct SeriesOptions {
-    std::string base;
-    std::vector<char> letters;
-    std::vector<Place> places;
-    std::optional<double> from_hours;
-    std::optional<double> to_hours;
-    Format format = Format::csv;
-    char separator = ',';  // of the CSV table: ',' or ';' (with decimal commas)
-    std::optional<std::string> output;
+class Command {
+public:
+    virtual ~Command() = default;
+    // Declares every option of the command into `app`, the command's own.
+    virtual void declare(CLI::App& app) = 0;
+    // Checks what the parse gave, does the work and writes; the status of a
+    // call done (a failure is thrown). `app` is the one given to declare.
+    virtual int run(const CLI::App& app, Warnings& warnings) = 0;
 };
-void series(const SeriesOptions& options, Warnings& warnings);
 
-struct ProfileTime {
-    enum class Kind { hours, first, last };
-    Kind kind = Kind::hours;
-    float hours = 0.0f;
-    bool operator==(const ProfileTime&) const = default;
+// A row of the table of commands: the word that calls it and how to make it.
+struct CommandRow {
+    const char* name;
+    std::unique_ptr<Command> (*make)();
 };
-// "24", "1.5", "first", "last"; `source` names the text in a refusal.
-ProfileTime parse_profile_time(const std::string& text, const std::string& source = "--time");
 
-struct ProfileOptions {
-    std::string base;
-    std::vector<char> letters;
-    std::int32_t reach = 0;
-    std::vector<ProfileTime> times;
-    bool max = false;
-    bool min = false;
-    std::optional<double> from_hours;
-    std::optional<double> to_hours;
-    Format format = Format::csv;
-    char separator = ',';
-    std::optional<std::string> output;
-};
-void profile(const ProfileOptions& options, Warnings& warnings);
+// The commands, in the order the tool's help gives them.
+const std::vector<CommandRow>& command_table();
+// The row of the command called `name`; nullptr when there is none.
+const CommandRow* find_command(const std::string& name);
 
-// info BASE [--json] [-o FILE]: the catalogue of the run.
-void info(const std::string& base, bool json, const std::optional<std::string>& output, Warnings& warnings);
+std::unique_ptr<Command> make_series_command();
+std::unique_ptr<Command> make_profile_command();
+std::unique_ptr<Command> make_info_command();
 
-// --info BASE: the same catalogue text, ending the way the tool has always
-// ended on the run's files (stops 998 and 999, failure reports): throws textio::Ending.
+// --info BASE: the same catalogue text as `info`, ending the way the tool has
+// always ended on the run's files (stops 998 and 999, failure reports):
+// throws textio::Ending.
 void legacy_info(const std::string& base);
 
 }  // namespace cli

@@ -4,8 +4,12 @@
 #include <algorithm>
 #include <functional>
 
+#include <CLI/CLI.hpp>
+
+#include "cli/command_options.hpp"
 #include "cli/commands.hpp"
 #include "cli/failure.hpp"
+#include "cli/help.hpp"
 #include "cli/json.hpp"
 #include "cli/numbers.hpp"
 #include "cli/output.hpp"
@@ -200,22 +204,40 @@ std::string json(const RunFiles& run, Warnings& warnings) {
     return dump(doc);
 }
 
+// info BASE [--json] [-o FILE]: the catalogue of the run.
+class InfoCommand final : public Command {
+public:
+    void declare(CLI::App& app) override {
+        common_.declare(app);
+        app.add_flag("--json", json_);
+    }
+
+    int run(const CLI::App& app, Warnings& warnings) override {
+        if (common_.help_asked()) return show_help(info_help);
+        const CommonOptions::Started started = common_.start(app, "info", warnings);
+        std::string out;
+        with_cli_failures([&] {
+            const RunFiles run = find_run(started.base);
+            if (json_) {
+                out = json(run, warnings);
+            } else {
+                // The lines of --info, ending with LF as every text of the command line.
+                text(run, [&](const std::string& line) { out += line + "\n"; }, &warnings);
+            }
+        });
+        warnings.report();
+        write_output(started.output, out);
+        return warnings.status();
+    }
+
+private:
+    CommonOptions common_;
+    bool json_ = false;
+};
+
 }  // namespace
 
-void info(const std::string& base, bool as_json, const std::optional<std::string>& output, Warnings& warnings) {
-    std::string out;
-    with_cli_failures([&] {
-        const RunFiles run = find_run(base);
-        if (as_json) {
-            out = json(run, warnings);
-        } else {
-            // The lines of --info, ending with LF as every text of the command line.
-            text(run, [&](const std::string& line) { out += line + "\n"; }, &warnings);
-        }
-    });
-    warnings.report();
-    write_output(output, out);
-}
+std::unique_ptr<Command> make_info_command() { return std::make_unique<InfoCommand>(); }
 
 void legacy_info(const std::string& base) {
     constexpr int unit = textio::unit_results;

@@ -8,7 +8,7 @@
 
 namespace cli {
 
-OpenFile& OpenFiles::for_letter(char letter) {
+RunResultsFile& RunResultsFiles::for_letter(char letter) {
     const std::optional<std::string> path = results_path(run_, letter);
     if (!path) {
         if (letter == 'C')
@@ -18,7 +18,7 @@ OpenFile& OpenFiles::for_letter(char letter) {
     }
     auto it = std::find_if(files_.begin(), files_.end(), [&](const auto& f) { return f->path == *path; });
     if (it == files_.end()) {
-        auto f = std::make_unique<OpenFile>();
+        auto f = std::make_unique<RunResultsFile>();
         f->path = *path;
         // Every record checked whole: a file that stops being readable is told.
         f->file = std::make_unique<results::ResultsFile>(results::ResultsFile::open(
@@ -29,13 +29,13 @@ OpenFile& OpenFiles::for_letter(char letter) {
         files_.push_back(std::move(f));
         it = files_.end() - 1;
     }
-    OpenFile& f = **it;
+    RunResultsFile& f = **it;
     if (std::find(f.letters.begin(), f.letters.end(), letter) == f.letters.end()) f.letters.push_back(letter);
     return f;
 }
 
 template <class Step>
-void OpenFiles::guarded(OpenFile& f, Step step) {
+void RunResultsFiles::guarded(RunResultsFile& f, Step step) {
     step();
     const auto& unreadable = f.engine->unreadable();
     if (!unreadable || f.warned) return;
@@ -44,18 +44,18 @@ void OpenFiles::guarded(OpenFile& f, Step step) {
                                              f.engine->catalogue().variables, f.letters));
 }
 
-void OpenFiles::run_all() {
+void RunResultsFiles::run_all() {
     for (auto& f : files_) guarded(*f, [&] { f->engine->run(); });
 }
 
-const results::VariableSummary* OpenFiles::stored(OpenFile& f, char letter) {
+const results::VariableSummary* RunResultsFiles::stored(RunResultsFile& f, char letter) {
     if (!f.seen_whole()) guarded(f, [&] { f.engine->read_on(); });
     for (const results::VariableSummary& v : f.engine->catalogue().variables)
         if (v.letter == static_cast<std::uint8_t>(letter)) return &v;
     return nullptr;
 }
 
-const results::VariableSummary& OpenFiles::require_stored(OpenFile& f, char letter) {
+const results::VariableSummary& RunResultsFiles::require_stored(RunResultsFile& f, char letter) {
     if (const results::VariableSummary* v = stored(f, letter)) return *v;
     std::string met;
     for (const results::VariableSummary& v : f.engine->catalogue().variables)
@@ -64,17 +64,17 @@ const results::VariableSummary& OpenFiles::require_stored(OpenFile& f, char lett
            (met.empty() ? " (il n'en a d'aucune variable)" : " (variables presentes : " + met + ")"));
 }
 
-void OpenFiles::close_all() {
+void RunResultsFiles::close_all() {
     for (auto& f : files_) f->file->close();
 }
 
-std::vector<FileRead> OpenFiles::described() const {
+std::vector<FileRead> RunResultsFiles::described() const {
     std::vector<FileRead> out;
     for (const auto& f : files_) out.push_back({f->path, f->file->network().long_dates(), f->letters});
     return out;
 }
 
-void check_reach(const OpenFile& f, std::int32_t reach) {
+void check_reach(const RunResultsFile& f, std::int32_t reach) {
     const results::Network net = f.file->network();
     if (!net.has_reach(reach)) {
         refuse("le bief " + std::to_string(reach) + " n'existe pas : le fichier " + f.path + " a " +
@@ -82,7 +82,7 @@ void check_reach(const OpenFile& f, std::int32_t reach) {
     }
 }
 
-void check_pk(const OpenFile& f, std::int32_t reach, float pk) {
+void check_pk(const RunResultsFile& f, std::int32_t reach, float pk) {
     const results::Network net = f.file->network();
     const auto [first, last] = net.sections_of(reach);
     if (first > last) refuse("le bief " + std::to_string(reach) + " n'a aucune section");

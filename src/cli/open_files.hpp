@@ -16,7 +16,9 @@
 
 namespace cli {
 
-struct OpenFile {
+// A results file of the run, opened for this call with the engine that
+// serves every request on it.
+struct RunResultsFile {
     std::string path;
     std::unique_ptr<results::ResultsFile> file;
     std::unique_ptr<results::Engine> engine;
@@ -27,11 +29,11 @@ struct OpenFile {
     bool seen_whole() const { return engine->finished(); }
 };
 
-class OpenFiles {
+class RunResultsFiles {
 public:
-    OpenFiles(const RunFiles& run, Warnings& warnings) : run_(run), warnings_(warnings) {}
+    RunResultsFiles(const RunFiles& run, Warnings& warnings) : run_(run), warnings_(warnings) {}
     // The file that holds `letter`, opened on first use (header read).
-    OpenFile& for_letter(char letter);
+    RunResultsFile& for_letter(char letter);
     // One pass over each file. A record that cannot be read (the file cut
     // inside it, or damaged) ends the pass there, with a warning and status 4:
     // what was read whole stays.
@@ -39,27 +41,27 @@ public:
     // What the whole file holds of a letter: none when it has no record of it
     // (up to its last whole record). The pass reads on to the end of the file
     // first when it stopped before.
-    const results::VariableSummary* stored(OpenFile& f, char letter);
+    const results::VariableSummary* stored(RunResultsFile& f, char letter);
     // The same, refused (status 1) when the file has no record of the letter,
     // the refusal naming the letters it has.
-    const results::VariableSummary& require_stored(OpenFile& f, char letter);
+    const results::VariableSummary& require_stored(RunResultsFile& f, char letter);
     void close_all();
     std::vector<FileRead> described() const;
-    const std::vector<std::unique_ptr<OpenFile>>& files() const { return files_; }
+    const std::vector<std::unique_ptr<RunResultsFile>>& files() const { return files_; }
 
 private:
     template <class Step>
-    void guarded(OpenFile& f, Step step);
+    void guarded(RunResultsFile& f, Step step);
     const RunFiles& run_;
     Warnings& warnings_;
-    std::vector<std::unique_ptr<OpenFile>> files_;
+    std::vector<std::unique_ptr<RunResultsFile>> files_;
 };
 
 // A reach the network does not have is refused (status 1).
-void check_reach(const OpenFile& f, std::int32_t reach);
+void check_reach(const RunResultsFile& f, std::int32_t reach);
 // A Pk outside the reach's range of Pk is refused (status 1): its nearest
 // section would be an end of the reach, not the place asked.
-void check_pk(const OpenFile& f, std::int32_t reach, float pk);
+void check_pk(const RunResultsFile& f, std::int32_t reach, float pk);
 
 // The window asked, in seconds: the whole run where a bound is not given.
 struct WindowSeconds {

@@ -5,14 +5,17 @@
 #include <limits>
 #include <map>
 
+#include <CLI/CLI.hpp>
+
+#include "cli/command_options.hpp"
 #include "cli/commands.hpp"
 #include "cli/csv.hpp"
+#include "cli/extraction.hpp"
 #include "cli/failure.hpp"
-#include "cli/html.hpp"
+#include "cli/help.hpp"
 #include "cli/json_writer.hpp"
 #include "cli/numbers.hpp"
-#include "cli/open_files.hpp"
-#include "cli/output.hpp"
+#include "cli/run_json.hpp"
 
 namespace cli {
 
@@ -22,7 +25,7 @@ struct Curve {
     char letter = 0;
     Place place;
     std::string column;  // <letter>_<reach>_<pk>, <letter>_s<section> or <letter>_<label>
-    OpenFile* file = nullptr;
+    RunResultsFile* file = nullptr;
     std::int32_t section = 0;
     float section_pk = 0.0f;
     double distance = 0.0;
@@ -37,7 +40,7 @@ struct Curve {
 // The curves of one letter of one file: every request of the letter is given
 // a point by the same records.
 struct Group {
-    OpenFile* file = nullptr;
+    RunResultsFile* file = nullptr;
     char letter = 0;
     std::vector<std::size_t> curves;
 };
@@ -59,9 +62,9 @@ std::string column_name(char letter, const Place& p) {
 
 // Two different places whose columns would have one name (a name chosen like
 // the numbers of another place) are refused before anything is read.
-void check_columns(const SeriesOptions& o) {
+void check_columns(const std::vector<Place>& places) {
     std::map<std::string, const Place*> named;
-    for (const Place& p : o.places) {
+    for (const Place& p : places) {
         const std::string name = column_name('X', p).substr(2);
         const auto [it, fresh] = named.emplace(name, &p);
         if (!fresh && !(*it->second == p))
@@ -72,7 +75,7 @@ void check_columns(const SeriesOptions& o) {
 
 // The reach of a section given by its number (the first reach that holds it),
 // refused (status 1) when the network has no such section.
-std::int32_t reach_of_section(const OpenFile& f, std::int32_t section) {
+std::int32_t reach_of_section(const RunResultsFile& f, std::int32_t section) {
     const results::Network net = f.file->network();
     if (section < 1 || section > net.section_count())
         refuse("la section " + std::to_string(section) + " n'existe pas : le fichier " + f.path + " a " +
@@ -143,85 +146,64 @@ void write_csv(const std::vector<Curve>& curves, const std::vector<Group>& group
     table.flush();
 }
 
-void write_document(JsonWriter& j, const SeriesOptions& o, const RunFiles& run, const OpenFiles& files,
-                    const std::vector<Curve>& curves, const Warnings& warnings) {
-    j.begin_object();
-    write_head(j, "series", run, files.described());
-    j.key("curves").begin_array();
-    for (const Curve& c : curves) {
-        j.begin_object();
-        j.key("column").string(c.column);
-        j.key("variable").string(std::string_view(&c.letter, 1));
-        j.key("reach").integer(c.place.reach);
-        j.key("pk").value(c.place.pk);
-        j.key("section").integer(c.section);
-        j.key("section_pk").value(c.section_pk);
-        j.key("distance").number(c.distance);
-        j.key("file").string(c.file->path);
-        j.key("window");
-        write_window(j, o.from_hours, o.to_hours);
-        j.key("points").integer(static_cast<std::int64_t>(c.count));
-        if (c.letter == 'Q' && c.count == 0) {
-            j.key("volume").null();
-        } else if (c.letter == 'Q') {
-            std::vector<double> t, v;
-            t.reserve(c.count);
-            v.reserve(c.count);
-            for (std::size_t k = 0; k < c.count; ++k) {
-                t.push_back(c.points[k].t);
-                v.push_back(static_cast<double>(c.points[k].value));
-            }
-            j.key("volume").number(results::hydrograph_volume(t, v));
-        }
-        j.key("hours").begin_array();
-        for (std::size_t k = 0; k < c.count; ++k) j.number(hours_of(c.points[k].t));
-        j.end_array();
-        j.key("values").begin_array();
-        for (std::size_t k = 0; k < c.count; ++k) j.value(c.points[k].value);
-        j.end_array();
-        j.end_object();
+
+// series BASE --var Q[,Z...] --at REACH:PK [--section N] [--requests FILE] [...]
+class SeriesCommand final : public Command, private Extraction {
+public:
+    void declare(CLI::App& app) override {
+        common_.declare(app);
+        options_.declare(app);
+        at_option_ = text_option(app, "--at", at_, "BIEF:PK");
+        section_option_ = text_option(app, "--section", sections_, "le numero de la section");
     }
-    j.end_array();
-    write_tail(j, warnings.lines(), warnings.status());
-    j.end_object();
-    j.finish();
-}
 
-}  // namespace
+    int run(const CLI::App& app, Warnings& warnings) override {
+        if (common_.help_asked()) return show_help(series_help);
+        const CommonOptions::Started started = common_.start(app, "series", warnings);
+        asked_ = options_.check("series");
+        if (at_.empty() && sections_.empty() && !asked_.requests_file)
+            throw Failure(status_usage, "il manque --at BIEF:PK (ou --section N, ou --requests FICHIER)");
+        // Places in the order of the command line, --at and --section mixed.
+        std::size_t next_at = 0, next_section = 0;
+        for (const CLI::Option* given : app.parse_order()) {
+            if (given == at_option_) places_.push_back(parse_place(at_[next_at++]));
+            if (given == section_option_) places_.push_back(parse_section(sections_[next_section++]));
+        }
+        take_each(asked_.requests,
+                  [&](const RequestText& r) { places_.push_back(parse_place_request(r.text, r.source)); });
+        if (places_.empty()) throw Failure(status_usage, *asked_.requests_file + " ne donne aucune demande BIEF:PK");
+        check_labels_unique(places_);
+        window_ = window_seconds(asked_.from_hours, asked_.to_hours);
+        check_columns(places_);
+        extract(*this, started.base, asked_.format, started.output, warnings);
+        return warnings.status();
+    }
 
-void series(const SeriesOptions& o, Warnings& warnings) {
-    const auto [from, to] = window_seconds(o.from_hours, o.to_hours);
-    check_columns(o);
-
-    with_cli_failures([&] {
-        const RunFiles run = find_run(o.base);
-        OpenFiles files(run, warnings);
-        std::vector<Curve> curves;
-        std::vector<Group> groups;
-        for (char letter : o.letters) {
-            for (const Place& place : o.places) {
+private:
+    void plan(RunResultsFiles& files) override {
+        for (char letter : asked_.letters) {
+            for (const Place& place : places_) {
+                if (std::any_of(curves_.begin(), curves_.end(),
+                                [&](const Curve& d) { return d.letter == letter && d.place == place; }))
+                    continue;
                 Curve c;
                 c.letter = letter;
                 c.place = place;
                 c.column = column_name(letter, place);
-                if (std::any_of(curves.begin(), curves.end(),
-                                [&](const Curve& d) { return d.letter == letter && d.place == place; }))
-                    continue;
                 c.file = &files.for_letter(letter);
-                curves.push_back(std::move(c));
+                curves_.push_back(std::move(c));
             }
         }
-        // Sections chosen and requests made before any pass: a request that
-        // cannot be served is refused before anything is read.
+        // Curves of one letter at one section of one file share one request.
         struct Asked {
-            OpenFile* file;
+            RunResultsFile* file;
             char letter;
             std::int32_t section;
             std::size_t request;
         };
         std::vector<Asked> asked;
-        for (std::size_t i = 0; i < curves.size(); ++i) {
-            Curve& c = curves[i];
+        for (std::size_t i = 0; i < curves_.size(); ++i) {
+            Curve& c = curves_[i];
             const results::Network net = c.file->file->network();
             std::optional<std::int32_t> s = c.place.section;
             if (s) {
@@ -241,76 +223,116 @@ void series(const SeriesOptions& o, Warnings& warnings) {
                 return a.file == c.file && a.letter == c.letter && a.section == c.section;
             });
             if (same == asked.end()) {
-                const std::size_t r = c.file->engine->add(
-                    results::SeriesRequest{static_cast<std::uint8_t>(c.letter), c.section, from, to});
+                const std::size_t r = c.file->engine->add(results::SeriesRequest{
+                    static_cast<std::uint8_t>(c.letter), c.section, window_.from, window_.to});
                 asked.push_back({c.file, c.letter, c.section, r});
                 same = asked.end() - 1;
             }
             c.request = same->request;
-            auto g = std::find_if(groups.begin(), groups.end(),
+            auto g = std::find_if(groups_.begin(), groups_.end(),
                                   [&](const Group& x) { return x.file == c.file && x.letter == c.letter; });
-            if (g == groups.end()) {
-                groups.push_back({c.file, c.letter, {}});
-                g = groups.end() - 1;
+            if (g == groups_.end()) {
+                groups_.push_back({c.file, c.letter, {}});
+                g = groups_.end() - 1;
             }
             g->curves.push_back(i);
-            c.group = static_cast<std::size_t>(g - groups.begin());
+            c.group = static_cast<std::size_t>(g - groups_.begin());
         }
+    }
 
-        files.run_all();
-
-        for (Curve& c : curves) {
+    void served(RunResultsFiles& files, Warnings& warnings) override {
+        for (Curve& c : curves_) {
             const std::vector<results::SeriesPoint>& all = c.file->engine->series(c.request).points;
             c.points = all.data();
             c.count = all.size();
-            while (c.count > 0 && !(c.points[c.count - 1].t <= to)) --c.count;  // the point past the window
+            while (c.count > 0 && !(c.points[c.count - 1].t <= window_.to)) --c.count;  // the point past the window
         }
         // The curves of a group have points alike. None: the file has no
-        // record of the letter (refused), or none in the window (an empty
-        // column and a warning). Telling them apart may take the rest of the file.
-        for (const Group& g : groups) {
-            if (curves[g.curves.front()].count > 0) continue;
-            const results::VariableSummary& v = files.require_stored(*g.file, g.letter);
-            std::string columns;
-            for (std::size_t c : g.curves) columns += (columns.empty() ? "" : ", ") + curves[c].column;
-            warnings.add(window_text(o.from_hours, o.to_hours) + " ne contient aucun enregistrement de " + g.letter +
-                         " (dates stockees dans " + g.file->path + " : " + stored_dates_text(v) + ") : " +
-                         (g.curves.size() > 1 ? "colonnes vides " : "colonne vide ") + columns);
+        // record of the letter (refused), or none in the window (empty columns).
+        for (const Group& g : groups_) {
+            if (curves_[g.curves.front()].count > 0) continue;
+            std::vector<std::string> columns;
+            for (std::size_t c : g.curves) columns.push_back(curves_[c].column);
+            warn_empty_window(warnings, asked_.from_hours, asked_.to_hours, g.letter, files, *g.file, columns);
         }
-        files.close_all();
-        warnings.report();
+    }
 
-        if (o.format != Format::csv) {
-            Output out(o.output);
-            OutputBuffer buffer(out);
-            const auto document = [&](JsonWriter& j) { write_document(j, o, run, files, curves, warnings); };
-            if (o.format == Format::html) {
-                write_page(buffer, document, warnings.lines());
-            } else {
-                JsonWriter j(buffer);
-                document(j);
+    void write_document(JsonWriter& j, const RunFiles& run, const RunResultsFiles& files,
+                        const Warnings& warnings) override {
+        j.begin_object();
+        write_head(j, "series", run, files.described());
+        j.key("curves").begin_array();
+        for (const Curve& c : curves_) {
+            j.begin_object();
+            j.key("column").string(c.column);
+            j.key("variable").string(std::string_view(&c.letter, 1));
+            j.key("reach").integer(c.place.reach);
+            j.key("pk").value(c.place.pk);
+            j.key("section").integer(c.section);
+            j.key("section_pk").value(c.section_pk);
+            j.key("distance").number(c.distance);
+            j.key("file").string(c.file->path);
+            j.key("window");
+            write_window(j, asked_.from_hours, asked_.to_hours);
+            j.key("points").integer(static_cast<std::int64_t>(c.count));
+            if (c.letter == 'Q' && c.count == 0) {
+                j.key("volume").null();
+            } else if (c.letter == 'Q') {
+                std::vector<double> t, v;
+                t.reserve(c.count);
+                v.reserve(c.count);
+                for (std::size_t k = 0; k < c.count; ++k) {
+                    t.push_back(c.points[k].t);
+                    v.push_back(static_cast<double>(c.points[k].value));
+                }
+                j.key("volume").number(results::hydrograph_volume(t, v));
             }
-            buffer.flush();
-            out.close();
-            return;
+            j.key("hours").begin_array();
+            for (std::size_t k = 0; k < c.count; ++k) j.number(hours_of(c.points[k].t));
+            j.end_array();
+            j.key("values").begin_array();
+            for (std::size_t k = 0; k < c.count; ++k) j.value(c.points[k].value);
+            j.end_array();
+            j.end_object();
         }
+        j.end_array();
+        write_tail(j, warnings.lines(), warnings.status());
+        j.end_object();
+        j.finish();
+    }
+
+    void write_table(Output& out, const RunResultsFiles& files) override {
         // The records of each file in file order, then the files merged by date.
         std::vector<Event> events;
         for (const auto& f : files.files()) {
             std::vector<Event> mine;
-            for (std::size_t g = 0; g < groups.size(); ++g) {
-                if (groups[g].file != f.get()) continue;
-                const Curve& first = curves[groups[g].curves.front()];
+            for (std::size_t g = 0; g < groups_.size(); ++g) {
+                if (groups_[g].file != f.get()) continue;
+                const Curve& first = curves_[groups_[g].curves.front()];
                 for (std::size_t k = 0; k < first.count; ++k)
                     mine.push_back({first.points[k].t, first.points[k].record, g, k});
             }
             std::sort(mine.begin(), mine.end(), [](const Event& a, const Event& b) { return a.record < b.record; });
             events = merge_by_date(events, mine);
         }
-        Output out(o.output);
-        write_csv(curves, groups, events, o.separator, out);
-        out.close();
-    });
-}
+        write_csv(curves_, groups_, events, asked_.separator, out);
+    }
+
+    CommonOptions common_;
+    ExtractionOptions options_;
+    std::vector<std::string> at_, sections_;
+    const CLI::Option* at_option_ = nullptr;
+    const CLI::Option* section_option_ = nullptr;
+
+    ExtractionOptions::Checked asked_;
+    std::vector<Place> places_;
+    WindowSeconds window_{};
+    std::vector<Curve> curves_;
+    std::vector<Group> groups_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> make_series_command() { return std::make_unique<SeriesCommand>(); }
 
 }  // namespace cli

@@ -1,0 +1,104 @@
+#include "cli/extraction.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include "cli/command_options.hpp"
+#include "cli/failure.hpp"
+#include "cli/html.hpp"
+#include "cli/json_writer.hpp"
+#include "cli/output_buffer.hpp"
+
+namespace cli {
+
+namespace {
+
+Format format_of(const std::optional<std::string>& f) {
+    if (!f || *f == "csv") return Format::csv;
+    if (*f == "json") return Format::json;
+    if (*f == "html") return Format::html;
+    throw Failure(status_usage, "--format attend csv, json ou html, pas \"" + *f + "\"");
+}
+
+char separator_of(const std::optional<std::string>& sep, Format format) {
+    if (!sep) return ',';
+    if (*sep != "," && *sep != ";") throw Failure(status_usage, "--sep attend , ou ;, pas \"" + *sep + "\"");
+    if (format != Format::csv) throw Failure(status_usage, "--sep ne sert qu'avec le format csv");
+    return (*sep)[0];
+}
+
+std::optional<double> hours_option(const char* name, const std::vector<std::string>& values) {
+    const std::optional<std::string> v = single(name, values, "");
+    if (!v) return std::nullopt;
+    return parse_hours_double(name, *v);
+}
+
+}  // namespace
+
+void ExtractionOptions::declare(CLI::App& app) {
+    text_option(app, "--var", var_, "les lettres des variables");
+    text_option(app, "--from", from_, "la date en heures");
+    text_option(app, "--to", to_, "la date en heures");
+    text_option(app, "--format", format_, "le format (csv, json ou html)");
+    text_option(app, "--requests", requests_, "le nom du fichier de demandes");
+    text_option(app, "--sep", sep_, "le separateur (, ou ;)");
+}
+
+ExtractionOptions::Checked ExtractionOptions::check(const char* command) const {
+    if (var_.empty()) throw Failure(status_usage, "il manque --var");
+    Checked c;
+    c.letters = parse_letters(var_);
+    c.format = format_of(single("--format", format_, command));
+    c.separator = separator_of(single("--sep", sep_, command), c.format);
+    c.from_hours = hours_option("--from", from_);
+    c.to_hours = hours_option("--to", to_);
+    if (c.from_hours && c.to_hours && *c.from_hours > *c.to_hours)
+        throw Failure(status_usage, "--from est apres --to");
+    // The requests of a file come after those of the options, in its order.
+    c.requests_file = single("--requests", requests_, command);
+    if (c.requests_file) c.requests = read_requests(*c.requests_file);
+    return c;
+}
+
+void extract(Extraction& extraction, const std::string& base, Format format, const std::optional<std::string>& output,
+             Warnings& warnings) {
+    with_cli_failures([&] {
+        const RunFiles run = find_run(base);
+        RunResultsFiles files(run, warnings);
+        extraction.plan(files);
+        files.run_all();
+        extraction.served(files, warnings);
+        files.close_all();
+        warnings.report();
+
+        Output out(output);
+        if (format == Format::csv) {
+            extraction.write_table(out, files);
+        } else {
+            OutputBuffer buffer(out);
+            const auto document = [&](JsonWriter& j) { extraction.write_document(j, run, files, warnings); };
+            if (format == Format::html) {
+                write_page(buffer, document, warnings.lines());
+            } else {
+                JsonWriter j(buffer);
+                document(j);
+            }
+            buffer.flush();
+        }
+        out.close();
+    });
+}
+
+void warn_empty_window(Warnings& warnings, const std::optional<double>& from_hours,
+                       const std::optional<double>& to_hours, char letter, RunResultsFiles& files, RunResultsFile& file,
+                       const std::vector<std::string>& columns) {
+    // Telling an empty window from a letter the file does not have (refused)
+    // may take the rest of the file.
+    const results::VariableSummary& v = files.require_stored(file, letter);
+    std::string listed;
+    for (const std::string& c : columns) listed += (listed.empty() ? "" : ", ") + c;
+    warnings.add(window_text(from_hours, to_hours) + " ne contient aucun enregistrement de " + letter +
+                 " (dates stockees dans " + file.path + " : " + stored_dates_text(v) + ") : " +
+                 (columns.size() > 1 ? "colonnes vides " : "colonne vide ") + listed);
+}
+
+}  // namespace cli

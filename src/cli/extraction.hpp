@@ -1,0 +1,70 @@
+// What series and profile share: the options of the variables, the window,
+// the requests file and the output's format, and the way a call goes: open
+// the run's files, plan the requests, one pass per results file, what the
+// pass could not serve, close, the warnings, then the table or document.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/open_files.hpp"
+#include "cli/output.hpp"
+#include "cli/values.hpp"
+#include "cli/warnings.hpp"
+
+namespace CLI {
+class App;
+}
+
+namespace cli {
+
+class JsonWriter;
+
+enum class Format { csv, json, html };
+
+// The options of an extraction as the command line gives them, and checked.
+class ExtractionOptions {
+public:
+    void declare(CLI::App& app);
+    struct Checked {
+        std::vector<char> letters;
+        Format format = Format::csv;
+        char separator = ',';  // of the CSV table: ',' or ';' (with decimal commas)
+        std::optional<double> from_hours;
+        std::optional<double> to_hours;
+        // The requests of the --requests file, when one is given.
+        std::optional<std::string> requests_file;
+        std::vector<RequestText> requests;
+    };
+    Checked check(const char* command) const;
+
+private:
+    std::vector<std::string> var_, from_, to_, format_, requests_, sep_;
+};
+
+// The steps in which series and profile differ.
+class Extraction {
+public:
+    virtual ~Extraction() = default;
+    // Chooses the sections and adds the requests to the files' engines: a
+    // request that cannot be served is refused before anything is read.
+    virtual void plan(RunResultsFiles& files) = 0;
+    // After the pass: refuses what could not be served, warns of what is empty.
+    virtual void served(RunResultsFiles& files, Warnings& warnings) = 0;
+    virtual void write_document(JsonWriter& j, const RunFiles& run, const RunResultsFiles& files,
+                                const Warnings& warnings) = 0;
+    virtual void write_table(Output& out, const RunResultsFiles& files) = 0;
+};
+
+// One call of series or profile, from the run's base to the output.
+void extract(Extraction& extraction, const std::string& base, Format format, const std::optional<std::string>& output,
+             Warnings& warnings);
+
+// The warning for a window in which a letter of a file has no record: its
+// columns are written empty.
+void warn_empty_window(Warnings& warnings, const std::optional<double>& from_hours,
+                       const std::optional<double>& to_hours, char letter, RunResultsFiles& files, RunResultsFile& file,
+                       const std::vector<std::string>& columns);
+
+}  // namespace cli
