@@ -13,10 +13,7 @@
 #include "cli/help.hpp"
 #include "cli/output.hpp"
 #include "cli/run_files.hpp"
-#include "driver/finish.hpp"
 #include "platform/platform.hpp"
-#include "textio/endings.hpp"
-#include "textio/units.hpp"
 
 namespace cli {
 
@@ -91,22 +88,11 @@ void check_window(const std::optional<double>& from, const std::optional<double>
     if (from && to && *from > *to) throw Failure(status_usage, "--from est apres --to");
 }
 
-[[noreturn]] void top_level_mistake(const std::string& what) {
-    textio::console_err().line("rododori : " + what);
-    textio::console_err().line("Essayez : rododori --help");
-    textio::stop_usage();
-}
-
-int dispatch(const std::vector<std::string>& args, Warnings& warnings) {
+Status dispatch(const std::vector<std::string>& args, Warnings& warnings) {
     CLI::App app("rododori", "rododori");
     app.set_help_flag();
     app.allow_extras();
     app.require_subcommand(0, 1);
-    bool help = false, show_version = false;
-    std::vector<std::string> info_base;
-    app.add_flag("-h,--help", help);
-    app.add_flag("--version", show_version);
-    text_option(app, "--info", info_base);
 
     struct Common {
         bool help = false;
@@ -152,28 +138,12 @@ int dispatch(const std::vector<std::string>& args, Warnings& warnings) {
     text_option(*info_app, "-o", i.output);
     info_app->add_flag("--strict", i.strict);
 
-    const std::string command = args[0] == "series" || args[0] == "profile" || args[0] == "info" ? args[0] : "";
+    const std::string& command = args[0];
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
-        if (command.empty()) top_level_mistake(french(e));
         throw Failure(status_usage, french(e), command);
-    }
-
-    if (command.empty()) {
-        // The options the tool has always had, ending as they always have.
-        if (!app.remaining().empty()) top_level_mistake(leftover(app.remaining(), true));
-        const int given = (help ? 1 : 0) + (show_version ? 1 : 0) + (info_base.empty() ? 0 : 1);
-        if (given > 1 || info_base.size() > 1) top_level_mistake("une seule option a la fois");
-        if (help) {
-            for (const char* const* line = tool_help; *line != nullptr; ++line) textio::console_out().line(*line);
-        } else if (show_version) {
-            textio::console_out().line(std::string("rododori ") + version);
-        } else {
-            legacy_info(info_base.front());
-        }
-        return driver::finish(textio::Ending{});
     }
 
     try {

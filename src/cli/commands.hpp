@@ -11,10 +11,11 @@
 
 #include "cli/values.hpp"
 #include "cli/warnings.hpp"
+#include "words/version.hpp"
 
 namespace cli {
 
-inline constexpr const char* version = "1.0.0";
+using words::version;
 
 enum class Format { csv, json, html };
 
@@ -56,9 +57,5 @@ void profile(const ProfileOptions& options, Warnings& warnings);
 
 // info BASE [--json] [-o FILE]: the catalogue of the run.
 void info(const std::string& base, bool json, const std::optional<std::string>& output, Warnings& warnings);
-
-// --info BASE: the same catalogue text, ending the way the tool has always
-// ended on the run's files (stops 998 and 999, failure reports): throws textio::Ending.
-void legacy_info(const std::string& base);
 
 }  // namespace cli
