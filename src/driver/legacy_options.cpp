@@ -57,7 +57,7 @@ void legacy_options(const std::vector<std::string>& args) {
         mistake(french(e));
     }
     if (!app.remaining().empty()) {
-        const std::string& a = app.remaining().front();
+        const std::string a = app.remaining().front();
         mistake((looks_like_option(a) ? "option inconnue : " : "argument en trop : ") + a);
     }
     const int given = (help ? 1 : 0) + (show_version ? 1 : 0) + (info_base.empty() ? 0 : 1);
