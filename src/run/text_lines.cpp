@@ -2,20 +2,20 @@
 
 namespace run {
 
-std::vector<std::string> split_lines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", i);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(i));
-            break;
-        }
-        lines.emplace_back(text.substr(i, end - i));
-        i = end + 1;
-        if (text[end] == '\r' && i < text.size() && text[i] == '\n') ++i;
+std::vector<std::string_view> line_views(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\r\n");
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + (text.substr(end, 2) == "\r\n" ? 2 : 1));
     }
     return lines;
+}
+
+std::vector<std::string> split_lines(std::string_view text) {
+    const std::vector<std::string_view> views = line_views(text);
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 std::optional<std::vector<std::string>> read_lines(const std::string& path, platform::Error& error) {

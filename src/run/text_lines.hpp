@@ -10,7 +10,8 @@
 
 namespace run {
 
-// The lines of a text, ended by LF, CR or CR LF.
+// The lines of a text, ended by LF, CR or CR LF (a last line may have no end).
+std::vector<std::string_view> line_views(std::string_view text);
 std::vector<std::string> split_lines(std::string_view text);
 
 // The lines of a text file; none with `error` set when it cannot be opened or read.
