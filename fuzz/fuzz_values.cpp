@@ -58,7 +58,7 @@ bool accepted(const char* what, Read read) {
         read();
         return true;
     } catch (const cli::Failure& f) {
-        if (f.status != cli::status_usage) violated(std::string(what) + ": refusal with status " + std::to_string(f.status));
+        if (f.status != cli::status_usage) violated(std::string(what) + ": refusal with status " + std::to_string(cli::exit_code(f.status)));
         if (std::string(f.what()).empty()) violated(std::string(what) + ": refusal without a message");
         return false;
     } catch (const std::exception& e) {

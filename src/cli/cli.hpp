@@ -1,5 +1,5 @@
-// The command line: subcommands series, profile and info for scripts, and the
-// options the tool has always had (--info BASE, --help, --version).
+// The command line for scripts: one command (series, profile, info) and its
+// options.
 #pragma once
 
 #include <string>
@@ -7,10 +7,12 @@
 
 namespace cli {
 
-// Runs what the arguments ask (at least one) and returns the exit status:
-// args[0] is the command, or else one of the options the tool has always had.
-// --info ends as it always has, by throwing a textio::Ending; --help and
-// --version write through the console units, which the caller flushes.
+// Whether an argument names a command of the command line (a row of its
+// table of commands).
+bool is_command(const std::string& argument);
+
+// Runs the command args[0] (is_command) with its options and returns the exit
+// status.
 int run(const std::vector<std::string>& args);
 
 }  // namespace cli

@@ -9,14 +9,13 @@
 #include "cli/commands.hpp"
 #include "cli/ending.hpp"
 #include "cli/failure.hpp"
-#include "cli/legacy_options.hpp"
 #include "cli/parse_mistakes.hpp"
 
 namespace cli {
 
 namespace {
 
-int run_command(const CommandRow& row, const std::vector<std::string>& args, Warnings& warnings) {
+Status run_command(const CommandRow& row, const std::vector<std::string>& args, Warnings& warnings) {
     const std::unique_ptr<Command> command = row.make();
     // The command is parsed as a subcommand of the tool, so that the line
     // is split as it always has been: after "--", what the command has no
@@ -48,10 +47,12 @@ int run_command(const CommandRow& row, const std::vector<std::string>& args, War
 
 }  // namespace
 
+bool is_command(const std::string& argument) { return find_command(argument) != nullptr; }
+
 int run(const std::vector<std::string>& args) {
     Warnings warnings;
-    const CommandRow* row = find_command(args.front());
-    return ended(warnings, [&] { return row != nullptr ? run_command(*row, args, warnings) : legacy_options(args); });
+    const CommandRow& row = *find_command(args.front());
+    return ended(warnings, [&] { return run_command(row, args, warnings); });
 }
 
 }  // namespace cli

@@ -45,7 +45,7 @@ CommonOptions::Started CommonOptions::start(const CLI::App& app, const char* com
     return s;
 }
 
-int show_help(const char* text) {
+Status show_help(const char* text) {
     write_output(std::nullopt, text);
     return status_done;
 }

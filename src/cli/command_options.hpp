@@ -46,6 +46,6 @@ private:
 };
 
 // Writes a command's help on standard output; the status of a call done.
-int show_help(const char* text);
+Status show_help(const char* text);
 
 }  // namespace cli

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/warnings.hpp"
+#include "words/version.hpp"
 
 namespace CLI {
 class App;
@@ -18,7 +19,7 @@ class App;
 
 namespace cli {
 
-inline constexpr const char* version = "1.0.0";
+using words::version;
 
 class Command {
 public:
@@ -27,7 +28,7 @@ public:
     virtual void declare(CLI::App& app) = 0;
     // Checks what the parse gave, does the work and writes; the status of a
     // call done (a failure is thrown). `app` is the one given to declare.
-    virtual int run(const CLI::App& app, Warnings& warnings) = 0;
+    virtual Status run(const CLI::App& app, Warnings& warnings) = 0;
 };
 
 // A row of the table of commands: the word that calls it and how to make it.
@@ -44,10 +45,5 @@ const CommandRow* find_command(const std::string& name);
 std::unique_ptr<Command> make_series_command();
 std::unique_ptr<Command> make_profile_command();
 std::unique_ptr<Command> make_info_command();
-
-// --info BASE: the same catalogue text as `info`, ending the way the tool has
-// always ended on the run's files (stops 998 and 999, failure reports):
-// throws textio::Ending.
-void legacy_info(const std::string& base);
 
 }  // namespace cli

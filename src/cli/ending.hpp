@@ -1,7 +1,6 @@
 // How a call of the command line ends, whatever happened in it: its status,
 // and on a failure one French line (and a hint for a wrong command line) on
-// standard error. The endings of the options the tool has always had
-// (textio::Ending) go on to the caller untouched.
+// standard error.
 #pragma once
 
 #include <exception>
@@ -11,7 +10,6 @@
 #include "cli/failure.hpp"
 #include "cli/output.hpp"
 #include "cli/warnings.hpp"
-#include "textio/endings.hpp"
 
 namespace cli {
 
@@ -19,14 +17,15 @@ namespace cli {
 // with one line and status 3 rather than an abort: the line tells what it was.
 inline int unexpected_end(const char* what) {
     write_error_line(std::string("rododori : erreur interne inattendue") + (what != nullptr ? std::string(" : ") + what : ""));
-    return status_files;
+    return exit_code(status_files);
 }
 
-// Runs `call` (which returns the status of a call done) and ends it.
+// Runs `call` (which returns the status of a call done) and ends it: returns
+// the exit status.
 template <class Call>
 int ended(Warnings& warnings, Call&& call) {
     try {
-        return call();
+        return exit_code(call());
     } catch (const Failure& f) {
         // What was found before the failure is told first.
         warnings.tell();
@@ -41,16 +40,14 @@ int ended(Warnings& warnings, Call&& call) {
         }
         if (f.status == status_usage)
             write_error_line("Essayez : rododori " + (f.help.empty() ? std::string() : f.help + " ") + "--help");
-        return f.status;
+        return exit_code(f.status);
     } catch (const ReaderGone&) {
         // Whoever read standard output wants no more: nothing to report, but
         // a partial run is still told by its status.
-        return warnings.status();
+        return exit_code(warnings.status());
     } catch (const std::bad_alloc&) {
         write_error_line("rododori : memoire insuffisante");
-        return status_refused;
-    } catch (const textio::Ending&) {
-        throw;
+        return exit_code(status_refused);
     } catch (const std::exception& e) {
         warnings.tell();
         return unexpected_end(e.what());

@@ -6,6 +6,7 @@
 #include "cli/run_json.hpp"
 #include "results/network.hpp"
 #include "cli/system_error_text.hpp"
+#include "words/refusals.hpp"
 
 namespace cli {
 
@@ -30,37 +31,15 @@ Failure failure_of(const results::ReadFailure& e) {
 }
 
 Failure failure_of(const results::HeaderRefused& e) {
-    using P = results::HeaderRefused::Problem;
-    const auto n = [](std::int64_t v) { return std::to_string(v); };
-    std::string what;
-    switch (e.problem) {
-        case P::block_size_zero: what = "taille de bloc kbl nulle"; break;
-        case P::block_size_unsigned: what = "taille de bloc kbl = -2147483648 invalide"; break;
-        case P::too_many_reaches: what = n(e.value) + " biefs, plus que " + n(e.limit); break;
-        case P::too_many_sections: what = n(e.value) + " sections, plus que " + n(e.limit); break;
-        case P::reach_order_outside:
-            what = "le bief " + n(e.reach) + " a la position " + n(e.value) + ", hors de 1 a " + n(e.limit);
-            break;
-        case P::reach_bounds_outside:
-            what = "le bief en position " + n(e.reach) + " va de la section " + n(e.first) + " a la section " +
-                   n(e.last) + ", hors de 1 a " + n(e.limit);
-            break;
-    }
-    return Failure(status_files, "entete du fichier de resultats " + e.file + " refuse : " + what);
+    return Failure(status_files, "entete du fichier de resultats " + e.file +
+                                     " refuse : " + words::header_problem(e, words::Wording::command_line));
 }
 
 Failure failure_of(const results::RecordRefused& e) {
-    using P = results::RecordRefused::Problem;
-    const std::string what =
-        e.problem == P::too_many_values
-            ? "a " + std::to_string(e.values) + " valeurs, plus que " + std::to_string(e.limit)
-            : "n'a que " + std::to_string(e.values) + " valeurs : la section " + std::to_string(e.needed) + " manque";
-    std::string letter = e.letter > 32 && e.letter < 127 ? std::string(1, static_cast<char>(e.letter))
-                                                         : "#" + std::to_string(e.letter);
     // A record without a section asked is whole: what it says can be told.
-    return Failure(e.problem == P::missing_section ? status_refused : status_files,
-                   "fichier de resultats " + e.file + " : l'enregistrement de " + letter + " a " +
-                       double_text(hours_of(e.date)) + " h " + what);
+    return Failure(e.problem == results::RecordRefused::Problem::missing_section ? status_refused : status_files,
+                   "fichier de resultats " + e.file + " : l'enregistrement de " + letter_text(e.letter) + " a " +
+                       double_text(hours_of(e.date)) + " h " + words::record_problem(e));
 }
 
 std::string unreadable_warning(const std::string& file, std::int64_t file_size,
@@ -101,7 +80,7 @@ std::string unreadable_warning(const std::string& file, std::int64_t file_size,
 }
 
 Failure failure_of(const RunFileUnreadable& e) {
-    return Failure(status_files, "impossible de lire le fichier " + e.file + " : " + e.reason);
+    return Failure(status_files, "impossible de lire le fichier " + e.file + " : " + french_text(e.error));
 }
 
 Failure failure_of(const NoResultsFile& e) {

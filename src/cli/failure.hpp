@@ -8,23 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include "cli/status.hpp"
 #include "results/errors.hpp"
 #include "results/requests.hpp"
+#include "run/run_files.hpp"
 
 namespace cli {
 
-// Exit statuses of the command line, the same for every command.
-inline constexpr int status_done = 0;     // done, warnings allowed
-inline constexpr int status_refused = 1;  // the run cannot serve the request (reach, Pk, variable, date,
-                                          // a section missing from a record), or a warning under --strict
-inline constexpr int status_usage = 2;    // the command line is wrong
-inline constexpr int status_files = 3;    // a file cannot be opened, read or written, or a header cannot be held
-inline constexpr int status_partial = 4;  // written, but a results file is readable only up to a record
-
 struct Failure : std::runtime_error {
-    Failure(int s, std::string message, std::string hint_command = {})
+    Failure(Status s, std::string message, std::string hint_command = {})
         : std::runtime_error(std::move(message)), status(s), help(std::move(hint_command)) {}
-    int status;
+    Status status;
     // For a wrong command line: the command whose --help to suggest ("" for the tool).
     std::string help;
 };
@@ -35,19 +29,8 @@ struct Failure : std::runtime_error {
 // The reader of standard output has gone (a closed pipe): the tool ends quietly.
 struct ReaderGone {};
 
-// A text file of the run (its index) that cannot be read.
-struct RunFileUnreadable : std::runtime_error {
-    RunFileUnreadable(std::string f, std::string why) : std::runtime_error(why), file(std::move(f)), reason(std::move(why)) {}
-    std::string file;
-    std::string reason;  // the system's text
-};
-
-// The index names no results file on a BIN line.
-struct NoResultsFile : std::runtime_error {
-    explicit NoResultsFile(std::string index_file)
-        : std::runtime_error("no results file named"), index(std::move(index_file)) {}
-    std::string index;
-};
+using run::NoResultsFile;
+using run::RunFileUnreadable;
 
 // The failures of the run's files, worded in French for the command line.
 Failure failure_of(const results::OpenFailure& e);

@@ -29,48 +29,6 @@
 
 namespace cli {
 
-const char* const tool_help[] = {
-    "Usage : rododori",
-    "        rododori series  BASE --var Q[,Z...] --at BIEF:PK [--at ...] [options]",
-    "        rododori profile BASE --var Z[,Q...] --reach N [--time H|first|last ...] [--max] [--min] [options]",
-    "        rododori info    BASE [--json]",
-    "        rododori --info BASE",
-    "        rododori --help | --version",
-    "",
-    "Commandes pour les scripts (rododori COMMANDE --help pour le detail) :",
-    "  series   valeurs de variables en des sections, date par date (CSV, JSON ou HTML)",
-    "  profile  valeurs de variables le long d'un bief a des dates, enveloppes (CSV, JSON ou HTML)",
-    "  info     description du calcul, comme --info, ou en JSON",
-    "",
-    "Sans argument, rododori pose ses questions sur l'entree standard, une reponse par ligne :",
-    "  Nom de base des fichiers de resultats        (18 caracteres)",
-    "  Type de la courbe a rododori                 (3 caracteres : variable Z Q V C U W M...,",
-    "                                                un caractere libre, T = chronique, X = ligne d'eau)",
-    "  Numero du bief                               (colonnes 1 a 3)",
-    "  pour T : Pk de la section, puis dates de debut et de fin en heures (format libre)",
-    "  pour X : date de la ligne d'eau en heures    (colonnes 1 a 10)",
-    "",
-    "Fichiers lus : BASE.REP (ligne BIN, ou CCT pour les concentrations, qui nomme le fichier",
-    "de resultats), le fichier de resultats binaire et, pour une ligne d'eau, Rivo_fin.ini.",
-    "Fichier ecrit : BASE.res, la courbe.",
-    "",
-    "--info BASE  decrit le calcul : fichier(s) de resultats, biefs, sections et Pk,",
-    "             variables stockees avec leurs dates, derniere date simulee.",
-    "",
-    "Codes de sortie du dialogue et de --info : 0 fin normale ; 1 arret sur erreur de donnees,",
-    "Pk non trouve ou donnees insuffisantes ; 2 erreur d'entree-sortie ou ligne de commande",
-    "incorrecte ; 1 a 6, 11, 12 memoire insuffisante ; 20 entete du fichier de resultats refuse ;",
-    "21 enregistrement de plus de 15001 valeurs ; 22 enregistrement sans valeur pour une",
-    "section demandee ; 998 fichier de resultats introuvable ; 999 fichier .REP ou",
-    "Rivo_fin.ini introuvable (998 et 999 sont vus 230 et 231 par le shell).",
-    "Codes de sortie des commandes series, profile et info : 0 fait (avertissements",
-    "permis) ; 1 demande impossible sur ce calcul (bief, Pk, variable, date, ou un",
-    "avertissement sous --strict) ; 2 ligne de commande incorrecte ; 3 fichier illisible,",
-    "impossible a ecrire, corrompu ou refuse ; 4 ecrit, mais le fichier de resultats",
-    "s'arrete au milieu d'un enregistrement (calcul en cours ou interrompu).",
-    nullptr,
-};
-
 const char* const series_help =
     "Usage : rododori series BASE --var Q[,Z...] --at BIEF:PK [--at BIEF:PK ...] [--section N ...]\n"
     "                        [--requests FICHIER] [--from HEURES] [--to HEURES]\n"

@@ -3,7 +3,6 @@
 
 namespace cli {
 
-extern const char* const tool_help[];  // rododori --help, one line each, ended by nullptr
 extern const char* const series_help;
 extern const char* const profile_help;
 extern const char* const info_help;

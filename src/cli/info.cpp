@@ -1,8 +1,8 @@
-// info BASE [--json] and --info BASE: what a run holds. For each results file
-// named by the index, the network's reaches and, for each variable stored,
-// its records and dates; the last simulated date of Rivo_fin.ini.
+// info BASE [--json]: what a run holds. For each results file named by the
+// index, the network's reaches and, for each variable stored, its records and
+// dates; the last simulated date of Rivo_fin.ini. The text is the catalogue
+// the dialogue's --info prints, with LF line ends.
 #include <algorithm>
-#include <functional>
 
 #include <CLI/CLI.hpp>
 
@@ -15,127 +15,29 @@
 #include "cli/output.hpp"
 #include "cli/run_files.hpp"
 #include "cli/run_json.hpp"
-#include "driver/legacy_errors.hpp"
 #include "results/engine.hpp"
 #include "results/results_file.hpp"
-#include "textio/endings.hpp"
-#include "textio/fields_out.hpp"
-#include "textio/fixed_text.hpp"
-#include "textio/unit_numbers.hpp"
-#include "textio/units.hpp"
+#include "words/catalogue.hpp"
 
 namespace cli {
 
 namespace {
 
-using Lines = std::function<void(const std::string&)>;
-
-std::string pad(std::string s, std::size_t width) {
-    if (s.size() < width) s.resize(width, ' ');
-    return s;
-}
-
-std::string right(const std::string& s, std::size_t width) {
-    return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
-
-std::string hours_f(double seconds) { return textio::fmt_f(seconds / 3600.0, 16, 4); }
-
-// The files the catalogue describes: the BIN file, and the CCT file when it
-// is another one. An index that names neither is refused.
-struct Described {
-    std::optional<std::string> bin;
-    std::optional<std::string> cct;  // another file than bin
-    bool cct_is_bin = false;
-};
-
-Described files_of(const RunFiles& run) {
-    Described d;
-    if (!run.bin_name && !run.cct_name) throw NoResultsFile(run.index);
-    if (run.bin_name) d.bin = run.bin_path();
-    if (run.cct_name) {
-        if (run.separate_concentrations()) {
-            d.cct = run.cct_path();
-        } else {
-            d.cct_is_bin = true;
-        }
-    }
-    return d;
-}
-
-// The info command (with `warnings`) reads every record checked whole, --info
-// (without) as the tool always has.
-results::ResultsFile open_results(const std::string& path, const Warnings* warnings) {
-    return results::ResultsFile::open(path, nullptr, results::Access::chosen,
-                                      warnings != nullptr ? results::RecordReader::Framing::checked
-                                                          : results::RecordReader::Framing::stepped_over);
-}
-
-// One pass over the time records: only their count, date and letter are read.
-// With `warnings`, a file readable only up to a record is described up to its
-// last whole record, with a warning.
-results::CatalogueResult catalogue_pass(results::ResultsFile& file, Warnings* warnings) {
-    results::Engine engine(file);
-    engine.add_catalogue();
-    engine.run();
-    if (warnings != nullptr && engine.unreadable()) {
-        warnings->add_partial(unreadable_warning(file.name(), file.reader().file_size(), *engine.unreadable(),
-                                                 engine.catalogue().variables, {}));
-    }
-    return engine.catalogue();
-}
-
-void text_catalogue(const std::string& path, const Lines& out, Warnings* warnings) {
-    results::ResultsFile file = open_results(path, warnings);
-    const results::Network net = file.network();
-    out(" Fichier de resultats : " + path);
-    out(" Taille : " + std::to_string(file.reader().file_size()) + " octets");
-    out(std::string(" Dates sur ") + (net.long_dates() ? "8" : "4") + " octets");
-    out(" Biefs : " + std::to_string(net.reach_count()) + "   Sections : " + std::to_string(net.section_count()));
-    if (net.reach_count() > 0) {
-        out(" Bief  Premiere  Derniere  Nombre      Pk premiere       Pk derniere");
-        for (std::int32_t ib = 1; ib <= net.reach_count(); ++ib) {
-            const auto [first, last] = net.sections_of(ib);
-            out(" " + textio::fmt_i(ib, 4) + textio::fmt_i(first, 10) + textio::fmt_i(last, 10) +
-                textio::fmt_i(std::max(last - first + 1, 0), 8) +
-                textio::fmt_f(net.pk(first), 17, 3) +
-                textio::fmt_f(net.pk(last), 18, 3));
-        }
-    }
-    const results::CatalogueResult cat = catalogue_pass(file, warnings);
-    file.close();
-    if (cat.variables.empty()) {
-        out(" Aucun enregistrement de resultats");
-        return;
-    }
-    out(" Variable  Titre            Enregistrements Premiere date (h)  Derniere date (h)  Valeurs");
-    for (const results::VariableSummary& l : cat.variables) {
-        std::string values = std::to_string(l.min_values);
-        if (l.max_values != l.min_values) values += " a " + std::to_string(l.max_values);
-        out(" " + pad(letter_text(l.letter), 9) + " " + pad(variable_title(l.letter), 16) +
-            right(std::to_string(l.records), 16) + hours_f(l.first) + "   " + hours_f(l.last) + "  " + values);
-    }
-    for (const results::VariableSummary& l : cat.variables) {
-        if (l.decreasing) out(" Attention : les dates de la variable " + letter_text(l.letter) + " decroissent par endroits");
-    }
-}
-
-void text(const RunFiles& run, const Lines& out, Warnings* warnings) {
-    const Described d = files_of(run);
-    if (d.bin) text_catalogue(*d.bin, out, warnings);
-    if (d.cct_is_bin) out(" Concentrations (CCT) : meme fichier de resultats " + run.cct_path());
-    if (d.cct) {
-        if (d.bin) out("");
-        text_catalogue(*d.cct, out, warnings);
-    }
-    if (const std::optional<float> minutes = last_simulated_minutes(run)) {
-        out(" Derniere date simulee (Rivo_fin.ini) : " +
-            textio::trim(textio::fmt_f(static_cast<double>(*minutes) / 60.0, 16, 4)) + " h");
-    }
+// Every record checked whole; a results file readable only up to a record
+// is described up to its last whole record, with a warning.
+words::CatalogueReading checked_reading(Warnings& warnings) {
+    words::CatalogueReading reading;
+    reading.framing = results::RecordReader::Framing::checked;
+    reading.unreadable = [&warnings](const std::string& file, std::int64_t file_size, const results::UnreadableRecord& at,
+                                     const std::vector<results::VariableSummary>& read) {
+        warnings.add_partial(unreadable_warning(file, file_size, at, read, {}));
+    };
+    return reading;
 }
 
 Json json_catalogue(const std::string& path, const std::vector<std::string>& lines, Warnings& warnings) {
-    results::ResultsFile file = open_results(path, &warnings);
+    const words::CatalogueReading reading = checked_reading(warnings);
+    results::ResultsFile file = words::open_for_catalogue(path, reading);
     const results::Network net = file.network();
     Json j;
     j["file"] = json_text(path);
@@ -159,7 +61,7 @@ Json json_catalogue(const std::string& path, const std::vector<std::string>& lin
         reaches.push_back(std::move(r));
     }
     j["reaches"] = std::move(reaches);
-    const results::CatalogueResult cat = catalogue_pass(file, &warnings);
+    const results::CatalogueResult cat = words::catalogue_pass(file, reading);
     file.close();
     j["records"] = cat.records;
     Json variables = Json::array();
@@ -185,7 +87,7 @@ Json json_catalogue(const std::string& path, const std::vector<std::string>& lin
 }
 
 std::string json(const RunFiles& run, Warnings& warnings) {
-    const Described d = files_of(run);
+    const run::DescribedFiles d = run::described_files(run);
     Json doc = document_head("info");
     Json r;
     r["base"] = json_text(run.base);
@@ -212,7 +114,7 @@ public:
         app.add_flag("--json", json_);
     }
 
-    int run(const CLI::App& app, Warnings& warnings) override {
+    Status run(const CLI::App& app, Warnings& warnings) override {
         if (common_.help_asked()) return show_help(info_help);
         const CommonOptions::Started started = common_.start(app, "info", warnings);
         std::string out;
@@ -222,7 +124,8 @@ public:
                 out = json(run, warnings);
             } else {
                 // The lines of --info, ending with LF as every text of the command line.
-                text(run, [&](const std::string& line) { out += line + "\n"; }, &warnings);
+                words::catalogue_text(run, [&](const std::string& line) { out += line + "\n"; },
+                                      checked_reading(warnings));
             }
         });
         warnings.report();
@@ -238,25 +141,5 @@ private:
 }  // namespace
 
 std::unique_ptr<Command> make_info_command() { return std::make_unique<InfoCommand>(); }
-
-void legacy_info(const std::string& base) {
-    constexpr int unit = textio::unit_results;
-    const auto open_failure = [](const std::string& name, int code) {
-        textio::console_err().line(textio::ListLine().text("Erreur d'ouverture du fichier ").text(name).str());
-        textio::stop_numeric(code);
-    };
-    try {
-        const RunFiles run = find_run(base);
-        driver::with_legacy_endings(unit, [&] {
-            text(run, [](const std::string& line) { textio::console_out().line(line); }, nullptr);
-        });
-    } catch (const RunFileUnreadable& e) {
-        open_failure(e.file, textio::stop_run_file_missing);
-    } catch (const NoResultsFile&) {
-        open_failure(std::string(32, ' '), textio::stop_results_missing);
-    } catch (const results::OpenFailure& e) {
-        open_failure(e.file, textio::stop_results_missing);
-    }
-}
 
 }  // namespace cli

@@ -91,7 +91,7 @@ public:
         app.add_flag("--min", min_);
     }
 
-    int run(const CLI::App& app, Warnings& warnings) override {
+    Status run(const CLI::App& app, Warnings& warnings) override {
         if (common_.help_asked()) return show_help(profile_help);
         const CommonOptions::Started started = common_.start(app, "profile", warnings);
         asked_ = options_.check("profile");

@@ -1,7 +1,6 @@
 #include "cli/run_json.hpp"
 
 #include "cli/commands.hpp"
-#include "results/variables.hpp"
 
 namespace cli {
 
@@ -39,21 +38,11 @@ void write_window(JsonWriter& j, const std::optional<double>& from_hours, const 
     j.end_object();
 }
 
-void write_tail(JsonWriter& j, const std::vector<std::string>& warnings, int status) {
+void write_tail(JsonWriter& j, const std::vector<std::string>& warnings, Status status) {
     j.key("warnings").begin_array();
     for (const std::string& w : warnings) j.string(w);
     j.end_array();
-    j.key("status").integer(status);
-}
-
-const char* variable_title(std::uint8_t letter) {
-    const results::Variable* v = results::variable_of(letter);
-    return v != nullptr ? v->title : "";
-}
-
-std::string letter_text(std::uint8_t letter) {
-    if (letter > 32 && letter < 127) return std::string(1, static_cast<char>(letter));
-    return "#" + std::to_string(letter);
+    j.key("status").integer(exit_code(status));
 }
 
 }  // namespace cli

@@ -7,8 +7,10 @@
 
 #include "cli/json.hpp"
 #include "cli/json_writer.hpp"
+#include "cli/status.hpp"
 #include "cli/run_files.hpp"
 #include "results/results_file.hpp"
+#include "words/letters.hpp"
 
 namespace cli {
 
@@ -32,13 +34,9 @@ void write_window(JsonWriter& j, const std::optional<double>& from_hours, const 
 // Writes the members that end a series or profile document: the call's
 // warnings and its status (0, or 4 when a results file ends inside a record),
 // so that a saved document keeps the fact that the run was partial.
-void write_tail(JsonWriter& j, const std::vector<std::string>& warnings, int status);
+void write_tail(JsonWriter& j, const std::vector<std::string>& warnings, Status status);
 
-// The title of a variable letter (Cotes, Debits...), empty for a letter
-// without one.
-const char* variable_title(std::uint8_t letter);
-
-// A letter as text: itself when printable, "#code" otherwise.
-std::string letter_text(std::uint8_t letter);
+using words::letter_text;
+using words::variable_title;
 
 }  // namespace cli

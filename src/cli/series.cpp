@@ -157,7 +157,7 @@ public:
         section_option_ = text_option(app, "--section", sections_, "le numero de la section");
     }
 
-    int run(const CLI::App& app, Warnings& warnings) override {
+    Status run(const CLI::App& app, Warnings& warnings) override {
         if (common_.help_asked()) return show_help(series_help);
         const CommonOptions::Started started = common_.start(app, "series", warnings);
         asked_ = options_.check("series");

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "cli/failure.hpp"
+#include "run/text_lines.hpp"
 
 namespace cli {
 
@@ -317,15 +318,8 @@ std::vector<RequestText> split_requests(std::string_view text, const std::string
         bad("les demandes de " + name + " sont ecrites en UTF-16 : enregistrez-les en UTF-8");
     std::vector<RequestText> requests;
     std::size_t number = 0;
-    while (!text.empty()) {
+    for (std::string_view line : run::line_views(text)) {
         ++number;
-        const std::size_t end = text.find_first_of("\r\n");
-        std::string_view line = text.substr(0, end);
-        if (end == std::string_view::npos) {
-            text = {};
-        } else {
-            text.remove_prefix(end + (text.substr(end, 2) == "\r\n" ? 2 : 1));
-        }
         line = line.substr(0, line.find('#'));
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos) continue;

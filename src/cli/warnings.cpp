@@ -12,7 +12,7 @@ void Warnings::add_partial(std::string line) {
     add(std::move(line));
 }
 
-int Warnings::status() const { return partial_ ? status_partial : status_done; }
+Status Warnings::status() const { return partial_ ? status_partial : status_done; }
 
 void Warnings::tell() {
     for (; told_ < lines_.size(); ++told_) write_error_line("rododori : attention : " + lines_[told_]);

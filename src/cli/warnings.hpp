@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/status.hpp"
+
 namespace cli {
 
 class Warnings {
@@ -22,7 +24,7 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     bool strict() const { return strict_; }
     // 0, or 4 when a results file ends inside a record.
-    int status() const;
+    Status status() const;
 
     // Before the output is written: each warning not yet told goes to
     // standard error; under --strict a warning ends the call (a Failure with

@@ -1,5 +1,6 @@
 // lececr: the results file opened and its header read, with the progress
 // lines the header reader has always written.
+#include "driver/legacy_errors.hpp"
 #include "driver/legacy_routines.hpp"
 #include "textio/endings.hpp"
 #include "textio/fields_out.hpp"
@@ -34,8 +35,7 @@ results::ResultsFile lececr(int unit, const std::string& ficres) {
     try {
         return results::ResultsFile::open(textio::trim_right(ficres), &report);
     } catch (const results::OpenFailure&) {
-        textio::console_err().line(textio::ListLine().text("Erreur d'ouverture du fichier ").text(ficres).str());
-        textio::stop_numeric(textio::stop_results_missing);
+        end_unopened(ficres, textio::stop_results_missing);
     }
 }
 

@@ -2,11 +2,16 @@
 // messages, stop codes and failure reports the tool has always given.
 #pragma once
 
+#include <string>
 #include <utility>
 
 #include "results/errors.hpp"
 
 namespace driver {
+
+// A file of the run that cannot be opened: its name as the dialogue holds it
+// (padded), then the stop `code` (998 for a results file, 999 for a text file).
+[[noreturn]] void end_unopened(const std::string& name, int code);
 
 [[noreturn]] void end_with(const results::ReadFailure& e, int unit);
 [[noreturn]] void end_with(const results::HeaderRefused& e);

@@ -35,7 +35,7 @@ cli::Failure failure_writing(const std::string& path, const std::string& text) {
         return f;
     }
     ADD_FAILURE() << "the output was written";
-    return cli::Failure(0, "");
+    return cli::Failure(cli::status_done, "");
 }
 
 TEST(Output, EveryFailedChangeIsToldAndLeavesTheOlderFile) {
@@ -81,13 +81,13 @@ TEST(Output, ATemporaryFileThatCannotBeRemovedIsNamed) {
 TEST(Output, AFaultOfTheToolEndsWithOneLineAndStatus3) {
     struct Case {
         const char* what;
-        std::function<int()> call;
+        std::function<cli::Status()> call;
         const char* line;
     };
     const Case cases[] = {
-        {"logic error", []() -> int { throw std::logic_error("vector::at"); },
+        {"logic error", []() -> cli::Status { throw std::logic_error("vector::at"); },
          "rododori : erreur interne inattendue : vector::at\n"},
-        {"not an exception", []() -> int { throw 42; }, "rododori : erreur interne inattendue\n"},
+        {"not an exception", []() -> cli::Status { throw 42; }, "rododori : erreur interne inattendue\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,11 +95,8 @@ TEST(Output, AFaultOfTheToolEndsWithOneLineAndStatus3) {
         testing::internal::CaptureStderr();
         const int status = cli::ended(warnings, c.call);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
-        EXPECT_EQ(status, cli::status_files);
+        EXPECT_EQ(status, cli::exit_code(cli::status_files));
     }
-    // The endings of the options the tool has always had are the caller's.
-    cli::Warnings warnings;
-    EXPECT_THROW(cli::ended(warnings, []() -> int { throw textio::Ending{}; }), textio::Ending);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // rododori: extracts curves from the results of a river-network simulation.
-// Without arguments it asks its questions (the dialogue); otherwise it runs
-// the command line.
+// Without arguments it asks its questions (the dialogue); with a command it
+// runs the command line; otherwise it takes the options the tool has always
+// had (--info BASE, --help, --version).
 #include <exception>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "cli/cli.hpp"
 #include "cli/ending.hpp"
 #include "driver/finish.hpp"
+#include "driver/legacy_options.hpp"
 #include "driver/run.hpp"
 #include "platform/platform.hpp"
 #include "textio/endings.hpp"
@@ -20,8 +22,10 @@ int main(int argc, char** argv) {
         if (args.empty()) {
             driver::run();
             status = driver::finish(textio::Ending{});
-        } else {
+        } else if (cli::is_command(args.front())) {
             status = cli::run(args);
+        } else {
+            driver::legacy_options(args);
         }
     } catch (const textio::Ending& ending) {
         status = driver::finish(ending);

@@ -1,15 +1,14 @@
-#include "cli/run_files.hpp"
+#include "run/run_files.hpp"
 
 #include <filesystem>
 #include <system_error>
 
-#include "cli/failure.hpp"
-#include "cli/system_error_text.hpp"
-#include "driver/discovery.hpp"
-#include "platform/platform.hpp"
+#include "run/final_state.hpp"
+#include "run/index.hpp"
+#include "run/text_lines.hpp"
 #include "textio/fixed_text.hpp"
 
-namespace cli {
+namespace run {
 
 namespace {
 
@@ -37,50 +36,12 @@ struct NamedFile {
 std::vector<NamedFile> named_files(const std::vector<std::string>& lines) {
     std::vector<NamedFile> named;
     for (const std::string& line : lines) {
-        if (const auto n = driver::index_line(line)) named.push_back({n->concentrations, std::string(n->name)});
+        if (const auto n = index_line(line)) named.push_back({n->concentrations, std::string(n->name)});
     }
     return named;
 }
 
-constexpr std::string_view index_suffix = ".REP";
-
 }  // namespace
-
-std::optional<std::vector<std::string>> read_lines(const std::string& path, std::string& error) {
-    platform::Error failed;
-    const platform::Handle h = platform::open_read(path, failed);
-    if (h == platform::invalid_handle) {
-        error = french_text(failed);
-        return std::nullopt;
-    }
-    auto lines = read_lines(h, error);
-    platform::close(h, failed);
-    return lines;
-}
-
-std::optional<std::vector<std::string>> read_lines(platform::Handle h, std::string& error) {
-    std::string text;
-    char buf[65536];
-    for (;;) {
-        const std::int64_t n = platform::read_next(h, buf, sizeof buf, error);
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
-        text.append(buf, static_cast<std::size_t>(n));
-    }
-    std::vector<std::string> lines;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", i);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(i));
-            break;
-        }
-        lines.push_back(text.substr(i, end - i));
-        i = end + 1;
-        if (text[end] == '\r' && i < text.size() && text[i] == '\n') ++i;
-    }
-    return lines;
-}
 
 std::string RunFiles::path_of(const std::string& name) const {
     if (std::filesystem::path(name).has_root_path()) return name;
@@ -106,8 +67,8 @@ std::string base_of(const std::string& given) {
 std::vector<std::string> files_of_run(const std::string& base) {
     RunFiles run;
     run.folder = folder_of(base);
-    std::vector<std::string> files{base + std::string(index_suffix), run.path_of(std::string(driver::final_state_file))};
-    std::string ignored;
+    std::vector<std::string> files{base + std::string(index_suffix), run.path_of(std::string(final_state_file))};
+    platform::Error ignored;
     if (const auto lines = read_lines(files.front(), ignored)) {
         for (const NamedFile& f : named_files(*lines)) {
             if (!f.name.empty()) files.push_back(run.path_of(f.name));
@@ -121,7 +82,7 @@ RunFiles find_run(const std::string& base) {
     run.base = base;
     run.folder = folder_of(base);
     run.index = base + std::string(index_suffix);
-    std::string error;
+    platform::Error error;
     const auto lines = read_lines(run.index, error);
     if (!lines) throw RunFileUnreadable(run.index, error);
     // The last matching line names the file: columns 5 on, without trailing blanks.
@@ -132,22 +93,36 @@ RunFiles find_run(const std::string& base) {
 }
 
 std::optional<std::string> results_path(const RunFiles& run, char letter) {
-    if (letter == 'C') return run.cct_name ? std::optional(run.cct_path()) : std::nullopt;
-    return run.bin_name ? std::optional(run.bin_path()) : std::nullopt;
+    const std::optional<std::string>& name = in_concentrations_file(letter) ? run.cct_name : run.bin_name;
+    return name ? std::optional(run.path_of(*name)) : std::nullopt;
+}
+
+DescribedFiles described_files(const RunFiles& run) {
+    DescribedFiles d;
+    if (!run.bin_name && !run.cct_name) throw NoResultsFile(run.index);
+    if (run.bin_name) d.bin = run.bin_path();
+    if (run.cct_name) {
+        if (run.separate_concentrations()) {
+            d.cct = run.cct_path();
+        } else {
+            d.cct_is_bin = true;
+        }
+    }
+    return d;
 }
 
 std::optional<float> last_simulated_minutes(const RunFiles& run) {
-    std::string error;
-    const auto lines = read_lines(run.path_of(std::string(driver::final_state_file)), error);
+    platform::Error error;
+    const auto lines = read_lines(run.path_of(std::string(final_state_file)), error);
     if (!lines) return std::nullopt;
     for (std::size_t i = 1; i < lines->size(); ++i) {
         const std::string line = textio::fixed((*lines)[i], 80);
-        if (!driver::is_last_date_line(line)) continue;
+        if (!is_last_date_line(line)) continue;
         float minutes = 0.0f;
-        if (driver::read_last_date(line, minutes)) return std::nullopt;
+        if (read_last_date(line, minutes)) return std::nullopt;
         return minutes;
     }
     return std::nullopt;
 }
 
-}  // namespace cli
+}  // namespace run

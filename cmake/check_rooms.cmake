@@ -1,0 +1,51 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a file of a room includes a header of a room it must not lean on.
+#   cmake -DSOURCE_DIR=<repository>/src -P check_rooms.cmake
+# The rooms, each with what it may include besides itself and the standard
+# and third-party headers (<...>):
+set(allowed_platform "")
+set(allowed_textio   platform)
+set(allowed_results  platform)
+set(allowed_run      textio platform)
+set(allowed_words    run results textio platform)
+set(allowed_driver   words run results textio platform)
+set(allowed_cli      words run results platform)
+set(allowed_app      cli driver words run results textio platform)
+set(rooms platform textio results run words driver cli app)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR not given")
+endif()
+
+set(found "")
+file(GLOB present RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+foreach(room IN LISTS present)
+  if(IS_DIRECTORY ${SOURCE_DIR}/${room} AND NOT room IN_LIST rooms)
+    string(APPEND found "\n  src/${room}/: a room this check does not know: give it its list")
+  endif()
+endforeach()
+
+foreach(room IN LISTS rooms)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${room}/*.cpp ${SOURCE_DIR}/${room}/*.hpp)
+  foreach(path IN LISTS files)
+    file(STRINGS ${path} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+      if(NOT header MATCHES "/")
+        continue()  # a header of the same folder
+      endif()
+      string(REGEX REPLACE "/.*" "" target "${header}")
+      if(target STREQUAL room OR NOT target IN_LIST rooms)
+        continue()
+      endif()
+      if(NOT target IN_LIST allowed_${room})
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${path})
+        string(APPEND found "\n  src/${shown} includes \"${header}\": ${room} may include ${allowed_${room}}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(found)
+  message(FATAL_ERROR "Includes across rooms that are not allowed:${found}")
+endif()
