@@ -1,7 +1,7 @@
 // The ways of reading a results file on disk, one small class each. Which one
-// serves a stretch of the file is chosen by FileSource after the reading rule
-// (reading_rule.hpp); each takes any bytes asked of it, so a choice only
-// changes the cost, never the bytes.
+// serves a record is ordered by the reading policy (reading_policy.hpp); each
+// takes any bytes asked of it, so a choice only changes the cost, never the
+// bytes.
 #pragma once
 
 #include <cstdint>
