@@ -41,6 +41,7 @@ void ExtractionOptions::declare(CLI::App& app) {
     text_option(app, "--format", format_, "le format (csv, json ou html)");
     text_option(app, "--requests", requests_, "le nom du fichier de demandes");
     text_option(app, "--sep", sep_, "le separateur (, ou ;)");
+    text_option(app, "--t0", t0_, "la date du temps 0 (2024-01-15T06:00)");
 }
 
 ExtractionOptions::Checked ExtractionOptions::check(const char* command) const {
@@ -49,6 +50,7 @@ ExtractionOptions::Checked ExtractionOptions::check(const char* command) const {
     c.letters = parse_letters(var_);
     c.format = format_of(single("--format", format_, command));
     c.separator = separator_of(single("--sep", sep_, command), c.format);
+    if (const std::optional<std::string> t0 = single("--t0", t0_, command)) c.t0 = parse_date("--t0", *t0);
     c.from_hours = hours_option("--from", from_);
     c.to_hours = hours_option("--to", to_);
     if (c.from_hours && c.to_hours && *c.from_hours > *c.to_hours)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/calendar.hpp"
 #include "cli/open_files.hpp"
 #include "cli/output.hpp"
 #include "cli/values.hpp"
@@ -36,11 +37,14 @@ public:
         // The requests of the --requests file, when one is given.
         std::optional<std::string> requests_file;
         std::vector<RequestText> requests;
+        // The date of the run's time 0 (--t0): dates are then written beside the hours.
+        std::optional<TimeOrigin> t0;
     };
     Checked check(const char* command) const;
 
 private:
     std::vector<std::string> var_, from_, to_, format_, requests_, sep_;
+    std::vector<std::string> t0_;
 };
 
 // The steps in which series and profile differ.
