@@ -130,7 +130,7 @@ std::string TimeOrigin::date_text(double seconds_after) const {
 double TimeOrigin::seconds_to(const TimeOrigin& date) const {
     // Both dates are as written: with offsets, each is brought to UTC first.
     const seconds to_utc_here = offset ? std::chrono::duration_cast<seconds>(*offset) : seconds{0};
-    const seconds to_utc_there = date.offset ? std::chrono::duration_cast<seconds>(*date.offset) : seconds{0};
+    const seconds to_utc_there = date.offset ? std::chrono::duration_cast<seconds>(*date.offset) : to_utc_here;
     const auto difference = (date.start - to_utc_there) - (start - to_utc_here);
     return static_cast<double>(difference.count());
 }

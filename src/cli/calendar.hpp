@@ -22,10 +22,12 @@ struct TimeOrigin {
     // The same from hours, as the run counts its time.
     std::string date_text_hours(double hours) const { return date_text(hours * 3600.0); }
     // The seconds from time 0 to a date given in the same form (its offset, if any, must agree
-    // with the origin's presence of an offset: see agrees_with).
+    // with the origin's presence of an offset: see agrees_with). A date without an offset is
+    // taken at the origin's.
     double seconds_to(const TimeOrigin& date) const;
-    // Whether a date can be placed against this origin: both with an offset or both without.
-    bool agrees_with(const TimeOrigin& date) const { return offset.has_value() == date.offset.has_value(); }
+    // Whether a date can be placed against this origin: a date with an offset needs an origin
+    // with one, since a date local to the run is on no known clock.
+    bool agrees_with(const TimeOrigin& date) const { return !date.offset || offset.has_value(); }
     // The CF units of time: "hours since 2024-01-15 06:00:00" (with " +01:00" or " UTC"...,
     // as CF and udunits read it).
     std::string cf_time_units() const;

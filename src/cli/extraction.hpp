@@ -39,12 +39,14 @@ public:
         std::vector<RequestText> requests;
         // The date of the run's time 0 (--t0): dates are then written beside the hours.
         std::optional<TimeOrigin> t0;
+        bool units = false;  // --units: the unit after each column's name
     };
     Checked check(const char* command) const;
 
 private:
     std::vector<std::string> var_, from_, to_, format_, requests_, sep_;
     std::vector<std::string> t0_;
+    bool units_ = false;
 };
 
 // The steps in which series and profile differ.
@@ -60,6 +62,14 @@ public:
                                 const Warnings& warnings) = 0;
     virtual void write_table(Output& out, const RunResultsFiles& files) = 0;
 };
+
+// A value of --from, --to or --time given as a date: its hours after time 0.
+// A date needs --t0 and the same presence of an offset as it (status 2).
+double hours_of_date(const std::string& option, const std::string& text, const std::optional<TimeOrigin>& t0);
+
+// The name of a table's column, with the unit of its letter after it when
+// asked and known: "Q_1_6000 [m3/s]".
+std::string column_with_unit(const std::string& column, char letter, bool units);
 
 // One call of series or profile, from the run's base to the output.
 void extract(Extraction& extraction, const std::string& base, Format format, const std::optional<std::string>& output,

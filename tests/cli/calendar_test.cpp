@@ -56,8 +56,13 @@ TEST(Calendar, OffsetsMeetOnUtc) {
     const cli::TimeOrigin t0 = cli::parse_date("--t0", "2024-01-15T06:00+01:00");
     EXPECT_EQ(t0.seconds_to(cli::parse_date("--from", "2024-01-15T05:00Z")), 0.0);
     EXPECT_EQ(t0.seconds_to(cli::parse_date("--from", "2024-01-15T06:00-02:00")), 3.0 * 3600);
+    // A date without an offset is on the origin's clock.
+    EXPECT_EQ(t0.seconds_to(cli::parse_date("--from", "2024-01-15T08:00")), 2.0 * 3600);
     EXPECT_TRUE(t0.agrees_with(cli::parse_date("--from", "2024-01-15T05:00Z")));
-    EXPECT_FALSE(t0.agrees_with(cli::parse_date("--from", "2024-01-15T05:00")));
+    EXPECT_TRUE(t0.agrees_with(cli::parse_date("--from", "2024-01-15T05:00")));
+    const cli::TimeOrigin local = cli::parse_date("--t0", "2024-01-15T06:00");
+    EXPECT_FALSE(local.agrees_with(cli::parse_date("--from", "2024-01-15T05:00Z")));
+    EXPECT_TRUE(local.agrees_with(cli::parse_date("--from", "2024-01-15T05:00")));
 }
 
 TEST(Calendar, NoDateForHoursBeyondTheCalendar) {
