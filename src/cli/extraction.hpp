@@ -39,7 +39,9 @@ public:
         std::vector<RequestText> requests;
         // The date of the run's time 0 (--t0): dates are then written beside the hours.
         std::optional<TimeOrigin> t0;
-        bool units = false;  // --units: the unit after each column's name
+        // --units: the unit after each column's name, and in documents; without it
+        // every table and document is as it was before units were known.
+        bool units = false;
     };
     Checked check(const char* command) const;
 
