@@ -104,10 +104,12 @@ std::vector<Event> merge_by_date(const std::vector<Event>& a, const std::vector<
 }
 
 void write_csv(const std::vector<Curve>& curves, const std::vector<Group>& groups, const std::vector<Event>& events,
-               char separator, Output& out) {
+               char separator, Output& out, const std::optional<TimeOrigin>& t0, bool units) {
     CsvTable table(out, separator);
+    // With a date for time 0, the date first: a time index as it is read.
+    if (t0) table.field("time");
     table.field("hours");
-    for (const Curve& c : curves) table.field(c.column);
+    for (const Curve& c : curves) table.field(column_with_unit(c.column, c.letter, units));
     table.end_row();
     // A row per date: a record joins the row being built when it has the
     // row's date and its curves have no value in it yet.
@@ -117,6 +119,7 @@ void write_csv(const std::vector<Curve>& curves, const std::vector<Group>& group
     bool open = false;
     double row_t = 0.0;
     const auto flush = [&] {
+        if (t0) table.field(t0->date_text(row_t));
         table.number(hours_of(row_t));
         for (std::size_t c = 0; c < n; ++c) {
             if (filled[c]) {
@@ -261,11 +264,13 @@ private:
                         const Warnings& warnings) override {
         j.begin_object();
         write_head(j, "series", run, files.described());
+        write_time_origin(j, asked_.t0);
         j.key("curves").begin_array();
         for (const Curve& c : curves_) {
             j.begin_object();
             j.key("column").string(c.column);
             j.key("variable").string(std::string_view(&c.letter, 1));
+            if (const std::optional<std::string> unit = asked_.units ? words::unit_of(c.letter) : std::nullopt) j.key("unit").string(*unit);
             j.key("reach").integer(c.place.reach);
             j.key("pk").value(c.place.pk);
             j.key("section").integer(c.section);
@@ -290,6 +295,11 @@ private:
             j.key("hours").begin_array();
             for (std::size_t k = 0; k < c.count; ++k) j.number(hours_of(c.points[k].t));
             j.end_array();
+            if (asked_.t0) {
+                j.key("dates").begin_array();
+                for (std::size_t k = 0; k < c.count; ++k) j.string(asked_.t0->date_text(c.points[k].t));
+                j.end_array();
+            }
             j.key("values").begin_array();
             for (std::size_t k = 0; k < c.count; ++k) j.value(c.points[k].value);
             j.end_array();
@@ -315,7 +325,7 @@ private:
             std::sort(mine.begin(), mine.end(), [](const Event& a, const Event& b) { return a.record < b.record; });
             events = merge_by_date(events, mine);
         }
-        write_csv(curves_, groups_, events, asked_.separator, out);
+        write_csv(curves_, groups_, events, asked_.separator, out, asked_.t0, asked_.units);
     }
 
     CommonOptions common_;
