@@ -173,17 +173,19 @@ private:
     // The values of a profile along the whole path.
     std::vector<float> values_of(const AtTime& a) const {
         std::vector<float> values;
-        for (const std::size_t request : a.requests)
-            for (const auto& v : a.file->engine->profile(request).values) values.push_back(v.value);
+        for (std::size_t k = 0; k < a.requests.size(); ++k) {
+            const auto& mine = a.file->engine->profile(a.requests[k]).values;
+            for (const std::size_t i : order_[k]) values.push_back(mine[i].value);
+        }
         return values;
     }
 
     // The envelope of each section along the whole path.
     std::vector<results::EnvelopeSection> sections_of(const Envelope& e) const {
         std::vector<results::EnvelopeSection> sections;
-        for (const std::size_t request : e.requests) {
-            const auto& mine = e.file->engine->envelope(request).sections;
-            sections.insert(sections.end(), mine.begin(), mine.end());
+        for (std::size_t k = 0; k < e.requests.size(); ++k) {
+            const auto& mine = e.file->engine->envelope(e.requests[k]).sections;
+            for (const std::size_t i : order_[k]) sections.push_back(mine[i]);
         }
         return sections;
     }
@@ -219,20 +221,29 @@ private:
         }
 
         // Sections in the order of the profile, as every result gives them.
+        // Along a path, a reach is run through from its first section to its
+        // last, whatever way its Pk go, so that it joins the next reach.
         std::vector<std::vector<float>> pks;
         for (std::size_t k = 0; k < reaches_.size(); ++k) {
-            pks.emplace_back();
+            std::vector<Row> mine;
             if (!at_.empty()) {
-                for (const auto& v : at_.front().file->engine->profile(at_.front().requests[k]).values) {
-                    rows_.push_back({reaches_[k], v.section, v.pk});
-                    pks.back().push_back(v.pk);
-                }
+                for (const auto& v : at_.front().file->engine->profile(at_.front().requests[k]).values)
+                    mine.push_back({reaches_[k], v.section, v.pk});
             } else {
-                for (const auto& s : envelopes_.front().file->engine->envelope(envelopes_.front().requests[k]).sections) {
-                    rows_.push_back({reaches_[k], s.section, s.pk});
-                    pks.back().push_back(s.pk);
-                }
+                for (const auto& s : envelopes_.front().file->engine->envelope(envelopes_.front().requests[k]).sections)
+                    mine.push_back({reaches_[k], s.section, s.pk});
             }
+            std::vector<std::size_t> order(mine.size());
+            for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+            if (along_path())
+                std::stable_sort(order.begin(), order.end(),
+                                 [&](std::size_t a, std::size_t b) { return mine[a].section < mine[b].section; });
+            pks.emplace_back();
+            for (const std::size_t i : order) {
+                rows_.push_back(mine[i]);
+                pks.back().push_back(mine[i].pk);
+            }
+            order_.push_back(std::move(order));
         }
         distances_ = distances_along(pks);
     }
@@ -397,6 +408,8 @@ private:
     std::vector<AtTime> at_;
     std::vector<Envelope> envelopes_;
     std::vector<Row> rows_;
+    // For each reach of the path, the place of its rows in the engine's results.
+    std::vector<std::vector<std::size_t>> order_;
     std::vector<double> distances_;  // of each row from the path's first section
 };
 
