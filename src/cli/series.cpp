@@ -16,6 +16,7 @@
 #include "cli/json_writer.hpp"
 #include "cli/numbers.hpp"
 #include "cli/run_json.hpp"
+#include "cli/summary.hpp"
 
 namespace cli {
 
@@ -53,6 +54,20 @@ struct Event {
     std::size_t group = 0;
     std::size_t k = 0;
 };
+
+// The hydrograph's volume of a discharge over the points written: none
+// without points.
+std::optional<double> volume_of(const Curve& c) {
+    if (c.count == 0) return std::nullopt;
+    std::vector<double> t, v;
+    t.reserve(c.count);
+    v.reserve(c.count);
+    for (std::size_t k = 0; k < c.count; ++k) {
+        t.push_back(c.points[k].t);
+        v.push_back(static_cast<double>(c.points[k].value));
+    }
+    return results::hydrograph_volume(t, v);
+}
 
 std::string column_name(char letter, const Place& p) {
     if (!p.label.empty()) return std::string(1, letter) + "_" + p.label;
@@ -158,6 +173,7 @@ public:
         options_.declare(app);
         at_option_ = text_option(app, "--at", at_, "BIEF:PK");
         section_option_ = text_option(app, "--section", sections_, "le numero de la section");
+        app.add_flag("--summary", summary_);
     }
 
     Status run(const CLI::App& app, Warnings& warnings) override {
@@ -265,6 +281,7 @@ private:
         j.begin_object();
         write_head(j, "series", run, files.described());
         write_time_origin(j, asked_.t0);
+        if (summary_) j.key("summary").boolean(true);
         j.key("curves").begin_array();
         for (const Curve& c : curves_) {
             j.begin_object();
@@ -280,18 +297,12 @@ private:
             j.key("window");
             write_window(j, asked_.from_hours, asked_.to_hours);
             j.key("points").integer(static_cast<std::int64_t>(c.count));
-            if (c.letter == 'Q' && c.count == 0) {
-                j.key("volume").null();
-            } else if (c.letter == 'Q') {
-                std::vector<double> t, v;
-                t.reserve(c.count);
-                v.reserve(c.count);
-                for (std::size_t k = 0; k < c.count; ++k) {
-                    t.push_back(c.points[k].t);
-                    v.push_back(static_cast<double>(c.points[k].value));
-                }
-                j.key("volume").number(results::hydrograph_volume(t, v));
+            if (summary_) {
+                write_summary_members(j, c);
+                j.end_object();
+                continue;
             }
+            if (c.letter == 'Q') j.key("volume").number(volume_of(c));
             j.key("hours").begin_array();
             for (std::size_t k = 0; k < c.count; ++k) j.number(hours_of(c.points[k].t));
             j.end_array();
@@ -312,6 +323,10 @@ private:
     }
 
     void write_table(Output& out, const RunResultsFiles& files) override {
+        if (summary_) {
+            write_summary_table(out);
+            return;
+        }
         // The records of each file in file order, then the files merged by date.
         std::vector<Event> events;
         for (const auto& f : files.files()) {
@@ -328,9 +343,83 @@ private:
         write_csv(curves_, groups_, events, asked_.separator, out, asked_.t0, asked_.units);
     }
 
+    // A curve's summary in its document: the members after "points", in the
+    // order of the table's columns.
+    static void write_summary_members(JsonWriter& j, const Curve& c) {
+        const CurveSummary s = summarize(c.points, c.count);
+        const auto hours = [&](const std::optional<double>& t) {
+            j.number(t ? std::optional<double>(hours_of(*t)) : std::nullopt);
+        };
+        const auto extreme = [&](const char* name, const std::optional<CurveExtreme>& x) {
+            j.key(name);
+            if (x) {
+                j.value(x->value);
+            } else {
+                j.null();
+            }
+            j.key(std::string(name) + "_hours");
+            hours(x ? std::optional<double>(x->t) : std::nullopt);
+        };
+        j.key("first_hours");
+        hours(s.first_t);
+        j.key("last_hours");
+        hours(s.last_t);
+        extreme("max", s.max);
+        extreme("min", s.min);
+        j.key("mean").number(s.mean);
+        if (c.letter == 'Q') j.key("volume").number(volume_of(c));
+    }
+
+    // One row per curve instead of its values; a cell without a figure (no
+    // point in the window, every value NaN, the volume of what is not a
+    // discharge) is empty.
+    void write_summary_table(Output& out) const {
+        CsvTable table(out, asked_.separator);
+        for (const char* name : {"column", "variable", "reach", "pk", "section", "points", "first_hours", "last_hours",
+                                 "max", "max_hours", "min", "min_hours", "mean", "volume"})
+            table.field(name);
+        table.end_row();
+        const auto number = [&](const std::optional<double>& v) {
+            if (v) {
+                table.number(*v);
+            } else {
+                table.empty();
+            }
+        };
+        const auto hours = [&](const std::optional<double>& t) {
+            number(t ? std::optional<double>(hours_of(*t)) : std::nullopt);
+        };
+        const auto extreme = [&](const std::optional<CurveExtreme>& x) {
+            if (x) {
+                table.value(x->value);
+            } else {
+                table.empty();
+            }
+            hours(x ? std::optional<double>(x->t) : std::nullopt);
+        };
+        for (const Curve& c : curves_) {
+            const CurveSummary s = summarize(c.points, c.count);
+            table.field(c.column);
+            table.field(std::string(1, c.letter));
+            table.field(std::to_string(c.place.reach));
+            table.value(c.place.pk);
+            table.field(std::to_string(c.section));
+            table.field(std::to_string(s.points));
+            hours(s.first_t);
+            hours(s.last_t);
+            extreme(s.max);
+            extreme(s.min);
+            number(s.mean);
+            number(c.letter == 'Q' ? volume_of(c) : std::nullopt);
+            table.end_row();
+        }
+        table.flush();
+    }
+
     CommonOptions common_;
     ExtractionOptions options_;
     std::vector<std::string> at_, sections_;
+    bool summary_ = false;
     const CLI::Option* at_option_ = nullptr;
     const CLI::Option* section_option_ = nullptr;
 
