@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cf_dataset.hpp"
 #include "cli/open_files.hpp"
 #include "cli/output.hpp"
 #include "cli/values.hpp"
@@ -21,7 +22,7 @@ namespace cli {
 
 class JsonWriter;
 
-enum class Format { csv, json, html };
+enum class Format { csv, json, html, netcdf };
 
 // The options of an extraction as the command line gives them, and checked.
 class ExtractionOptions {
@@ -55,6 +56,8 @@ public:
     virtual void write_document(JsonWriter& j, const RunFiles& run, const RunResultsFiles& files,
                                 const Warnings& warnings) = 0;
     virtual void write_table(Output& out, const RunResultsFiles& files) = 0;
+    // The NetCDF dataset of the call (--format netcdf, which needs --t0).
+    virtual CfDataset netcdf_dataset(const RunFiles& run, const RunResultsFiles& files) = 0;
 };
 
 // One call of series or profile, from the run's base to the output.
