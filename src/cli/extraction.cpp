@@ -39,6 +39,13 @@ std::optional<double> hours_option(const char* name, const std::vector<std::stri
     return parse_hours_double(name, *v);
 }
 
+// CF time counts from a date: hours alone do not make a NetCDF time.
+void require_time_origin_for_netcdf(const ExtractionOptions::Checked& c) {
+    if (c.format == Format::netcdf && !c.t0)
+        throw Failure(status_usage, "--format netcdf demande --t0 DATE, la date du temps 0 du calcul "
+                                    "(par exemple --t0 2024-01-15T06:00) : le temps CF se compte depuis une date");
+}
+
 }  // namespace
 
 void ExtractionOptions::declare(CLI::App& app) {
@@ -63,6 +70,7 @@ ExtractionOptions::Checked ExtractionOptions::check(const char* command) const {
     // The requests of a file come after those of the options, in its order.
     c.requests_file = single("--requests", requests_, command);
     if (c.requests_file) c.requests = read_requests(*c.requests_file);
+    require_time_origin_for_netcdf(c);
     return c;
 }
 
