@@ -3,7 +3,7 @@
 # building the tool needs; otherwise also what the tests need; and the
 # packages named as arguments.
 set -euo pipefail
-tool=(cmake ninja-build g++ libcli11-dev nlohmann-json3-dev libnetcdf-dev)
+tool=(cmake ninja-build g++ libcli11-dev nlohmann-json3-dev libhowardhinnant-date-dev libnetcdf-dev)
 # chromium, nodejs and a font: the HTML pages are tested in headless Chromium
 # driven from Node (tests/browser/).
 # gfortran: the text fields are compared with its formatted I/O (tests/textio/).

@@ -8,6 +8,7 @@
 #include "cli/json_writer.hpp"
 #include "cli/netcdf_writer.hpp"
 #include "cli/output_buffer.hpp"
+#include "words/letters.hpp"
 
 namespace cli {
 
@@ -33,9 +34,11 @@ char separator_of(const std::optional<std::string>& sep, Format format) {
     return (*sep)[0];
 }
 
-std::optional<double> hours_option(const char* name, const std::vector<std::string>& values) {
+std::optional<double> hours_option(const char* name, const std::vector<std::string>& values,
+                                   const std::optional<TimeOrigin>& t0) {
     const std::optional<std::string> v = single(name, values, "");
     if (!v) return std::nullopt;
+    if (looks_like_date(*v)) return hours_of_date(name, *v, t0);
     return parse_hours_double(name, *v);
 }
 
@@ -48,6 +51,20 @@ void require_time_origin_for_netcdf(const ExtractionOptions::Checked& c) {
 
 }  // namespace
 
+double hours_of_date(const std::string& option, const std::string& text, const std::optional<TimeOrigin>& t0) {
+    const TimeOrigin date = parse_date(option, text);
+    if (!t0)
+        throw Failure(status_usage, option + " " + text + " est une date : donnez aussi la date du temps 0 avec --t0");
+    if (!t0->agrees_with(date))
+        throw Failure(status_usage, option + " " + text + " a un decalage horaire alors que --t0 n'en a pas");
+    return t0->seconds_to(date) / 3600.0;
+}
+
+std::string column_with_unit(const std::string& column, char letter, bool units) {
+    const std::optional<std::string> unit = units ? words::unit_of(letter) : std::nullopt;
+    return unit ? column + " [" + *unit + "]" : column;
+}
+
 void ExtractionOptions::declare(CLI::App& app) {
     text_option(app, "--var", var_, "les lettres des variables");
     text_option(app, "--from", from_, "la date en heures");
@@ -55,6 +72,8 @@ void ExtractionOptions::declare(CLI::App& app) {
     text_option(app, "--format", format_, "le format (csv, json, html ou netcdf)");
     text_option(app, "--requests", requests_, "le nom du fichier de demandes");
     text_option(app, "--sep", sep_, "le separateur (, ou ;)");
+    text_option(app, "--t0", t0_, "la date du temps 0 (2024-01-15T06:00)");
+    app.add_flag("--units", units_);
 }
 
 ExtractionOptions::Checked ExtractionOptions::check(const char* command) const {
@@ -63,8 +82,10 @@ ExtractionOptions::Checked ExtractionOptions::check(const char* command) const {
     c.letters = parse_letters(var_);
     c.format = format_of(single("--format", format_, command));
     c.separator = separator_of(single("--sep", sep_, command), c.format);
-    c.from_hours = hours_option("--from", from_);
-    c.to_hours = hours_option("--to", to_);
+    if (const std::optional<std::string> t0 = single("--t0", t0_, command)) c.t0 = parse_date("--t0", *t0);
+    c.units = units_;
+    c.from_hours = hours_option("--from", from_, c.t0);
+    c.to_hours = hours_option("--to", to_, c.t0);
     if (c.from_hours && c.to_hours && *c.from_hours > *c.to_hours)
         throw Failure(status_usage, "--from est apres --to");
     // The requests of a file come after those of the options, in its order.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/calendar.hpp"
 #include "cli/cf_dataset.hpp"
 #include "cli/open_files.hpp"
 #include "cli/output.hpp"
@@ -37,11 +38,16 @@ public:
         // The requests of the --requests file, when one is given.
         std::optional<std::string> requests_file;
         std::vector<RequestText> requests;
+        // The date of the run's time 0 (--t0): dates are then written beside the hours.
+        std::optional<TimeOrigin> t0;
+        bool units = false;  // --units: the unit after each column's name
     };
     Checked check(const char* command) const;
 
 private:
     std::vector<std::string> var_, from_, to_, format_, requests_, sep_;
+    std::vector<std::string> t0_;
+    bool units_ = false;
 };
 
 // The steps in which series and profile differ.
@@ -59,6 +65,14 @@ public:
     // The NetCDF dataset of the call (--format netcdf, which needs --t0).
     virtual CfDataset netcdf_dataset(const RunFiles& run, const RunResultsFiles& files) = 0;
 };
+
+// A value of --from, --to or --time given as a date: its hours after time 0.
+// A date needs --t0 and the same presence of an offset as it (status 2).
+double hours_of_date(const std::string& option, const std::string& text, const std::optional<TimeOrigin>& t0);
+
+// The name of a table's column, with the unit of its letter after it when
+// asked and known: "Q_1_6000 [m3/s]".
+std::string column_with_unit(const std::string& column, char letter, bool units);
 
 // One call of series or profile, from the run's base to the output.
 void extract(Extraction& extraction, const std::string& base, Format format, const std::optional<std::string>& output,

@@ -29,10 +29,13 @@ struct ProfileTime {
     bool operator==(const ProfileTime&) const = default;
 };
 
-// "24", "1.5", "first", "last"; `source` names the text in a refusal.
-ProfileTime parse_profile_time(const std::string& text, const std::string& source) {
+// "24", "1.5", "first", "last", or a date after --t0 (its hours, so that
+// its column keeps the name of the hours); `source` names the text in a refusal.
+ProfileTime parse_profile_time(const std::string& text, const std::string& source,
+                               const std::optional<TimeOrigin>& t0) {
     if (text == "first") return {ProfileTime::Kind::first, 0.0f};
     if (text == "last") return {ProfileTime::Kind::last, 0.0f};
+    if (looks_like_date(text)) return {ProfileTime::Kind::hours, static_cast<float>(hours_of_date(source, text, t0))};
     return {ProfileTime::Kind::hours, parse_hours_float(source, text)};
 }
 
@@ -102,8 +105,8 @@ public:
         const auto add_time = [&](const ProfileTime& t) {
             if (std::find(times_.begin(), times_.end(), t) == times_.end()) times_.push_back(t);
         };
-        for (const std::string& t : times_text_) add_time(parse_profile_time(t, "--time"));
-        take_each(asked_.requests, [&](const RequestText& line) { add_time(parse_profile_time(line.text, line.source)); });
+        for (const std::string& t : times_text_) add_time(parse_profile_time(t, "--time", asked_.t0));
+        take_each(asked_.requests, [&](const RequestText& line) { add_time(parse_profile_time(line.text, line.source, asked_.t0)); });
         if (times_.empty() && !max_ && !min_)
             throw Failure(status_usage, "rien a extraire : donnez --time, --requests, --max ou --min");
         if ((asked_.from_hours || asked_.to_hours) && !max_ && !min_)
@@ -203,6 +206,7 @@ private:
                         const Warnings& warnings) override {
         j.begin_object();
         write_head(j, "profile", run, files.described());
+        write_time_origin(j, asked_.t0);
         j.key("reach").integer(reach_);
         j.key("sections").begin_array();
         for (const auto& row : rows_) j.integer(row.first);
@@ -217,6 +221,7 @@ private:
             j.begin_object();
             j.key("column").string(a.column);
             j.key("variable").string(std::string_view(&a.letter, 1));
+            if (const std::optional<std::string> unit = words::unit_of(a.letter)) j.key("unit").string(*unit);
             j.key("time");
             if (a.time.kind == ProfileTime::Kind::hours) {
                 j.value(a.time.hours);
@@ -224,6 +229,8 @@ private:
                 j.string(time_label(a.time));
             }
             j.key("hours").number(hours_of(a.time.kind == ProfileTime::Kind::hours ? a.date : r.taken_stored));
+            if (asked_.t0)
+                j.key("date").string(asked_.t0->date_text(a.time.kind == ProfileTime::Kind::hours ? a.date : r.taken_stored));
             j.key("method").string(how.method);
             j.key("records_hours").begin_array();
             for (double t : how.records) j.number(hours_of(t));
@@ -240,6 +247,7 @@ private:
             const results::EnvelopeResult& r = e.file->engine->envelope(e.request);
             j.begin_object();
             j.key("variable").string(std::string_view(&e.letter, 1));
+            if (const std::optional<std::string> unit = words::unit_of(e.letter)) j.key("unit").string(*unit);
             j.key("window");
             write_window(j, asked_.from_hours, asked_.to_hours);
             j.key("records").integer(r.records);
@@ -265,6 +273,17 @@ private:
                     }
                 }
                 j.end_array();
+                if (!asked_.t0) return;
+                j.key(std::string(name) + "_dates").begin_array();
+                for (const auto& s : r.sections) {
+                    const auto& x = high ? s.highest : s.lowest;
+                    if (x) {
+                        j.string(asked_.t0->date_text(x->t));
+                    } else {
+                        j.null();
+                    }
+                }
+                j.end_array();
             };
             if (max_) side(true, "max");
             if (min_) side(false, "min");
@@ -283,15 +302,17 @@ private:
         table.field("pk");
         for (char letter : asked_.letters) {
             for (const AtTime& a : at_)
-                if (a.letter == letter) table.field(a.column);
+                if (a.letter == letter) table.field(column_with_unit(a.column, letter, asked_.units));
             const std::string l(1, letter);
             if (max_) {
-                table.field(l + "_max");
+                table.field(column_with_unit(l + "_max", letter, asked_.units));
                 table.field(l + "_max_hours");
+                if (asked_.t0) table.field(l + "_max_time");
             }
             if (min_) {
-                table.field(l + "_min");
+                table.field(column_with_unit(l + "_min", letter, asked_.units));
                 table.field(l + "_min_hours");
+                if (asked_.t0) table.field(l + "_min_time");
             }
         }
         table.end_row();
@@ -310,9 +331,11 @@ private:
                         if (x) {
                             table.value(x->value);
                             table.number(hours_of(x->t));
+                            if (asked_.t0) table.field(asked_.t0->date_text(x->t));
                         } else {
                             table.empty();
                             table.empty();
+                            if (asked_.t0) table.empty();
                         }
                     };
                     if (max_) put(s.highest);

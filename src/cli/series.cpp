@@ -137,12 +137,15 @@ void each_row(const std::vector<Curve>& curves, const std::vector<Group>& groups
 }
 
 void write_csv(const std::vector<Curve>& curves, const std::vector<Group>& groups, const std::vector<Event>& events,
-               char separator, Output& out) {
+               char separator, Output& out, const std::optional<TimeOrigin>& t0, bool units) {
     CsvTable table(out, separator);
+    // With a date for time 0, the date first: a time index as it is read.
+    if (t0) table.field("time");
     table.field("hours");
-    for (const Curve& c : curves) table.field(c.column);
+    for (const Curve& c : curves) table.field(column_with_unit(c.column, c.letter, units));
     table.end_row();
     each_row(curves, groups, events, [&](double row_t, const std::vector<float>& cells, const std::vector<char>& filled) {
+        if (t0) table.field(t0->date_text(row_t));
         table.number(hours_of(row_t));
         for (std::size_t c = 0; c < curves.size(); ++c) {
             if (filled[c]) {
@@ -336,11 +339,13 @@ private:
                         const Warnings& warnings) override {
         j.begin_object();
         write_head(j, "series", run, files.described());
+        write_time_origin(j, asked_.t0);
         j.key("curves").begin_array();
         for (const Curve& c : curves_) {
             j.begin_object();
             j.key("column").string(c.column);
             j.key("variable").string(std::string_view(&c.letter, 1));
+            if (const std::optional<std::string> unit = words::unit_of(c.letter)) j.key("unit").string(*unit);
             j.key("reach").integer(c.place.reach);
             j.key("pk").value(c.place.pk);
             j.key("section").integer(c.section);
@@ -365,6 +370,11 @@ private:
             j.key("hours").begin_array();
             for (std::size_t k = 0; k < c.count; ++k) j.number(hours_of(c.points[k].t));
             j.end_array();
+            if (asked_.t0) {
+                j.key("dates").begin_array();
+                for (std::size_t k = 0; k < c.count; ++k) j.string(asked_.t0->date_text(c.points[k].t));
+                j.end_array();
+            }
             j.key("values").begin_array();
             for (std::size_t k = 0; k < c.count; ++k) j.value(c.points[k].value);
             j.end_array();
@@ -377,7 +387,7 @@ private:
     }
 
     void write_table(Output& out, const RunResultsFiles& files) override {
-        write_csv(curves_, groups_, events(files), asked_.separator, out);
+        write_csv(curves_, groups_, events(files), asked_.separator, out, asked_.t0, asked_.units);
     }
 
     CfDataset netcdf_dataset(const RunFiles& run, const RunResultsFiles& files) override {

@@ -105,6 +105,8 @@ def check_profile(nc, rows):
     check([int(r["reach"]) for r in rows] == list(nc["reach"][:]), "reach")
     for column in header[3:]:
         letter = column[0]
+        if column.endswith("_time"):
+            continue  # the CSV's dates as text; the file holds their hours
         if column.endswith("_hours"):
             var = nc[column[: -len("_hours")] + "_time"]
             check(var.units == UNITS["profile"], f"{var.name}: units")
