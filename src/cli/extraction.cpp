@@ -6,6 +6,7 @@
 #include "cli/failure.hpp"
 #include "cli/html.hpp"
 #include "cli/json_writer.hpp"
+#include "cli/netcdf_writer.hpp"
 #include "cli/output_buffer.hpp"
 #include "words/letters.hpp"
 
@@ -17,7 +18,13 @@ Format format_of(const std::optional<std::string>& f) {
     if (!f || *f == "csv") return Format::csv;
     if (*f == "json") return Format::json;
     if (*f == "html") return Format::html;
-    throw Failure(status_usage, "--format attend csv, json ou html, pas \"" + *f + "\"");
+    if (*f == "netcdf") {
+        if (!netcdf_built())
+            throw Failure(status_usage, "--format netcdf n'est pas disponible : ce rododori est construit sans la "
+                                        "bibliotheque NetCDF (ecrivez csv, json ou html)");
+        return Format::netcdf;
+    }
+    throw Failure(status_usage, "--format attend csv, json, html ou netcdf, pas \"" + *f + "\"");
 }
 
 char separator_of(const std::optional<std::string>& sep, Format format) {
@@ -33,6 +40,13 @@ std::optional<double> hours_option(const char* name, const std::vector<std::stri
     if (!v) return std::nullopt;
     if (looks_like_date(*v)) return hours_of_date(name, *v, t0);
     return parse_hours_double(name, *v);
+}
+
+// CF time counts from a date: hours alone do not make a NetCDF time.
+void require_time_origin_for_netcdf(const ExtractionOptions::Checked& c) {
+    if (c.format == Format::netcdf && !c.t0)
+        throw Failure(status_usage, "--format netcdf demande --t0 DATE, la date du temps 0 du calcul "
+                                    "(par exemple --t0 2024-01-15T06:00) : le temps CF se compte depuis une date");
 }
 
 }  // namespace
@@ -55,7 +69,7 @@ void ExtractionOptions::declare(CLI::App& app) {
     text_option(app, "--var", var_, "les lettres des variables");
     text_option(app, "--from", from_, "la date en heures");
     text_option(app, "--to", to_, "la date en heures");
-    text_option(app, "--format", format_, "le format (csv, json ou html)");
+    text_option(app, "--format", format_, "le format (csv, json, html ou netcdf)");
     text_option(app, "--requests", requests_, "le nom du fichier de demandes");
     text_option(app, "--sep", sep_, "le separateur (, ou ;)");
     text_option(app, "--t0", t0_, "la date du temps 0 (2024-01-15T06:00)");
@@ -77,11 +91,15 @@ ExtractionOptions::Checked ExtractionOptions::check(const char* command) const {
     // The requests of a file come after those of the options, in its order.
     c.requests_file = single("--requests", requests_, command);
     if (c.requests_file) c.requests = read_requests(*c.requests_file);
+    require_time_origin_for_netcdf(c);
     return c;
 }
 
 void extract(Extraction& extraction, const std::string& base, Format format, const std::optional<std::string>& output,
              Warnings& warnings) {
+    // A NetCDF file is written whole, then put in its place: not a stream.
+    if (format == Format::netcdf && !output)
+        throw Failure(status_usage, "--format netcdf ecrit un fichier : donnez -o FICHIER.nc");
     with_cli_failures([&] {
         const RunFiles run = find_run(base);
         RunResultsFiles files(run, warnings);
@@ -91,6 +109,10 @@ void extract(Extraction& extraction, const std::string& base, Format format, con
         files.close_all();
         warnings.report();
 
+        if (format == Format::netcdf) {
+            write_output(output, netcdf_bytes(extraction.netcdf_dataset(run, files), *output));
+            return;
+        }
         Output out(output);
         if (format == Format::csv) {
             extraction.write_table(out, files);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/calendar.hpp"
+#include "cli/cf_dataset.hpp"
 #include "cli/open_files.hpp"
 #include "cli/output.hpp"
 #include "cli/values.hpp"
@@ -22,7 +23,7 @@ namespace cli {
 
 class JsonWriter;
 
-enum class Format { csv, json, html };
+enum class Format { csv, json, html, netcdf };
 
 // The options of an extraction as the command line gives them, and checked.
 class ExtractionOptions {
@@ -63,6 +64,8 @@ public:
     virtual void write_document(JsonWriter& j, const RunFiles& run, const RunResultsFiles& files,
                                 const Warnings& warnings) = 0;
     virtual void write_table(Output& out, const RunResultsFiles& files) = 0;
+    // The NetCDF dataset of the call (--format netcdf, which needs --t0).
+    virtual CfDataset netcdf_dataset(const RunFiles& run, const RunResultsFiles& files) = 0;
 };
 
 // A value of --from, --to or --time given as a date: its hours after time 0.

@@ -4,7 +4,8 @@
 // The options of the output, the same for series and profile.
 #define RODODORI_OUTPUT_OPTIONS                                                                  \
     "  --format FORMAT   csv : tableau CSV (par defaut) ; json : document JSON ;\n"                 \
-    "                    html : page de graphiques\n"                                              \
+    "                    html : page de graphiques ; netcdf : fichier NetCDF-CF (avec -o\n"      \
+    "                    FICHIER.nc et --t0 : le temps y compte en heures depuis --t0)\n"       \
     "  --sep ,|;         separateur du CSV : ; ecrit les nombres avec une virgule decimale,\n"    \
     "                    pour les tableurs en francais\n"                                          \
     "  -o FICHIER        ecrit dans FICHIER au lieu de la sortie standard (un fichier\n"            \
@@ -32,7 +33,7 @@ namespace cli {
 const char* const series_help =
     "Usage : rododori series BASE --var Q[,Z...] --at BIEF:PK [--at BIEF:PK ...] [--section N ...]\n"
     "                        [--requests FICHIER] [--from HEURES] [--to HEURES] [--summary]\n"
-    "                        [--format csv|json|html] [--sep ,|;] [-o FICHIER] [--strict]\n"
+    "                        [--format csv|json|html|netcdf] [--sep ,|;] [-o FICHIER] [--strict]\n"
     "\n"
     "Valeurs de variables en des sections, date par date, lues en un seul passage du\n"
     "fichier de resultats.\n"
@@ -91,7 +92,7 @@ const char* const series_help =
 const char* const profile_help =
     "Usage : rododori profile BASE --var Z[,Q...] --reach N[,N...] [--time HEURES|first|last ...]\n"
     "                         [--requests FICHIER] [--max] [--min] [--from HEURES] [--to HEURES]\n"
-    "                         [--format csv|json|html] [--sep ,|;] [-o FICHIER] [--strict]\n"
+    "                         [--format csv|json|html|netcdf] [--sep ,|;] [-o FICHIER] [--strict]\n"
     "\n"
     "Valeurs de variables le long d'un bief a des dates (lignes d'eau), et leurs enveloppes,\n"
     "lues en un seul passage du fichier de resultats.\n"

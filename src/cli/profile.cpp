@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/cf_common.hpp"
 #include "cli/command_options.hpp"
 #include "cli/commands.hpp"
 #include "cli/csv.hpp"
@@ -416,6 +417,81 @@ private:
             table.end_row();
         }
         table.flush();
+    }
+
+    // The sections as the one dimension, pk as their coordinate; a variable
+    // per profile with its date as a scalar coordinate; per envelope the
+    // extremes and, as variables of their own, their dates.
+    CfDataset netcdf_dataset(const RunFiles& run, const RunResultsFiles& files) override {
+        const TimeOrigin& t0 = *asked_.t0;
+        const std::size_t n = rows_.size();
+        CfDataset d;
+        std::string path;
+        for (const std::int32_t reach : reaches_) path += (path.empty() ? "" : ", ") + std::to_string(reach);
+        d.attributes = cf_global_attributes(
+            std::string(along_path() ? "Profils en long des biefs " : "Profils en long du bief ") + path +
+                " du calcul " + run.base,
+            run, files);
+        d.dimensions = {{"section", n}};
+        std::vector<std::int32_t> sections, reaches;
+        std::vector<float> pks;
+        for (const Row& row : rows_) {
+            sections.push_back(row.section);
+            reaches.push_back(row.reach);
+            pks.push_back(row.pk);
+        }
+        d.variables.push_back({"section", {"section"}, {{"long_name", std::string("numero de la section")}},
+                               std::move(sections)});
+        d.variables.push_back({"reach", {"section"}, {{"long_name", std::string("numero du bief")}}, std::move(reaches)});
+        d.variables.push_back({"pk", {"section"}, {{"long_name", std::string("Pk")}}, std::move(pks)});
+        if (along_path()) {
+            d.variables.push_back({"distance",
+                                   {"section"},
+                                   {{"long_name", std::string("distance le long du chemin depuis sa premiere section")}},
+                                   distances_});
+        }
+        for (char letter : asked_.letters) {
+            for (const AtTime& a : at_) {
+                if (a.letter != letter) continue;
+                const results::ProfileResult& r = a.file->engine->profile(a.requests.front());
+                const double hours = hours_of(a.time.kind == ProfileTime::Kind::hours ? a.date : r.taken_stored);
+                d.variables.push_back(cf_time_variable(a.column + "_time", {}, "date de " + a.column,
+                                                       t0.cf_time_units(), {hours}));
+                CfVariable v{a.column, {"section"}, cf_letter_attributes(letter), std::vector<float>{}};
+                v.attributes.push_back({"coordinates", "pk " + a.column + "_time"});
+                v.values = values_of(a);
+                d.variables.push_back(std::move(v));
+            }
+            for (const Envelope& e : envelopes_) {
+                if (e.letter != letter) continue;
+                const std::vector<results::EnvelopeSection> along = sections_of(e);
+                const auto side = [&](bool high) {
+                    const std::string name = std::string(1, letter) + (high ? "_max" : "_min");
+                    std::vector<float> values;
+                    std::vector<double> hours;
+                    for (const auto& s : along) {
+                        const auto& x = high ? s.highest : s.lowest;
+                        values.push_back(x ? x->value : cf_fill_float);
+                        hours.push_back(x ? hours_of(x->t) : cf_fill_double);
+                    }
+                    CfVariable v{name, {"section"}, cf_letter_attributes(letter), std::move(values)};
+                    v.attributes.push_back({"_FillValue", cf_fill_float});
+                    v.attributes.push_back({"cell_methods", std::string(high ? "time: maximum" : "time: minimum")});
+                    v.attributes.push_back({"coordinates", std::string("pk")});
+                    v.attributes.push_back({"ancillary_variables", name + "_time"});
+                    d.variables.push_back(std::move(v));
+                    CfVariable when = cf_time_variable(
+                        name + "_time", {"section"},
+                        std::string("date du ") + (high ? "maximum" : "minimum") + " de " + std::string(1, letter),
+                        t0.cf_time_units(), std::move(hours));
+                    when.attributes.push_back({"_FillValue", cf_fill_double});
+                    d.variables.push_back(std::move(when));
+                };
+                if (max_) side(true);
+                if (min_) side(false);
+            }
+        }
+        return d;
     }
 
     CommonOptions common_;
