@@ -35,7 +35,7 @@ words::CatalogueReading checked_reading(Warnings& warnings) {
     return reading;
 }
 
-Json json_catalogue(const std::string& path, const std::vector<std::string>& lines, Warnings& warnings, bool units) {
+Json json_catalogue(const std::string& path, const std::vector<std::string>& lines, Warnings& warnings) {
     const words::CatalogueReading reading = checked_reading(warnings);
     results::ResultsFile file = words::open_for_catalogue(path, reading);
     const results::Network net = file.network();
@@ -69,7 +69,7 @@ Json json_catalogue(const std::string& path, const std::vector<std::string>& lin
         Json v;
         v["variable"] = json_text(letter_text(l.letter));
         v["title"] = variable_title(l.letter);
-        if (const std::optional<std::string> unit = units ? words::unit_of(static_cast<char>(l.letter)) : std::nullopt)
+        if (const std::optional<std::string> unit = words::unit_of(static_cast<char>(l.letter)))
             v["unit"] = *unit;
         v["records"] = l.records;
         v["first_hours"] = json_number(hours_of(l.first));
@@ -88,7 +88,7 @@ Json json_catalogue(const std::string& path, const std::vector<std::string>& lin
     return j;
 }
 
-std::string json(const RunFiles& run, Warnings& warnings, bool units) {
+std::string json(const RunFiles& run, Warnings& warnings) {
     const run::DescribedFiles d = run::described_files(run);
     Json doc = document_head("info");
     Json r;
@@ -101,9 +101,9 @@ std::string json(const RunFiles& run, Warnings& warnings, bool units) {
     if (d.bin) {
         std::vector<std::string> lines{"BIN"};
         if (d.cct_is_bin) lines.push_back("CCT");
-        files.push_back(json_catalogue(*d.bin, lines, warnings, units));
+        files.push_back(json_catalogue(*d.bin, lines, warnings));
     }
-    if (d.cct) files.push_back(json_catalogue(*d.cct, {"CCT"}, warnings, units));
+    if (d.cct) files.push_back(json_catalogue(*d.cct, {"CCT"}, warnings));
     doc["files"] = std::move(files);
     return dump(doc);
 }
@@ -114,7 +114,6 @@ public:
     void declare(CLI::App& app) override {
         common_.declare(app);
         app.add_flag("--json", json_);
-        app.add_flag("--units", units_);
     }
 
     Status run(const CLI::App& app, Warnings& warnings) override {
@@ -124,7 +123,7 @@ public:
         with_cli_failures([&] {
             const RunFiles run = find_run(started.base);
             if (json_) {
-                out = json(run, warnings, units_);
+                out = json(run, warnings);
             } else {
                 // The lines of --info, ending with LF as every text of the command line.
                 words::catalogue_text(run, [&](const std::string& line) { out += line + "\n"; },
@@ -139,7 +138,6 @@ public:
 private:
     CommonOptions common_;
     bool json_ = false;
-    bool units_ = false;  // the unit of each variable in the document
 };
 
 }  // namespace

@@ -285,7 +285,7 @@ private:
             j.begin_object();
             j.key("column").string(a.column);
             j.key("variable").string(std::string_view(&a.letter, 1));
-            if (const std::optional<std::string> unit = asked_.units ? words::unit_of(a.letter) : std::nullopt) j.key("unit").string(*unit);
+            if (const std::optional<std::string> unit = words::unit_of(a.letter)) j.key("unit").string(*unit);
             j.key("time");
             if (a.time.kind == ProfileTime::Kind::hours) {
                 j.value(a.time.hours);
@@ -312,7 +312,7 @@ private:
             const std::vector<results::EnvelopeSection> sections = sections_of(e);
             j.begin_object();
             j.key("variable").string(std::string_view(&e.letter, 1));
-            if (const std::optional<std::string> unit = asked_.units ? words::unit_of(e.letter) : std::nullopt) j.key("unit").string(*unit);
+            if (const std::optional<std::string> unit = words::unit_of(e.letter)) j.key("unit").string(*unit);
             j.key("window");
             write_window(j, asked_.from_hours, asked_.to_hours);
             j.key("records").integer(r.records);

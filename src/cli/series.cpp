@@ -364,7 +364,7 @@ private:
             j.begin_object();
             j.key("column").string(c.column);
             j.key("variable").string(std::string_view(&c.letter, 1));
-            if (const std::optional<std::string> unit = asked_.units ? words::unit_of(c.letter) : std::nullopt) j.key("unit").string(*unit);
+            if (const std::optional<std::string> unit = words::unit_of(c.letter)) j.key("unit").string(*unit);
             j.key("reach").integer(c.place.reach);
             j.key("pk").value(c.place.pk);
             j.key("section").integer(c.section);

@@ -110,11 +110,12 @@ TEST(CliCalendar, UnitsOfKnownLetters) {
     EXPECT_EQ(doc["curves"][1]["unit"], "m3/s");
     EXPECT_FALSE(doc["curves"][2].contains("unit"));
     EXPECT_EQ(doc["curves"][0]["dates"], nlohmann::json::array({"2024-01-15T06:00:00Z"}));
-    // Without --units, a document is as it was before units were known.
+    // A document names the unit whether or not --units is given: the option
+    // only adds it to the CSV's column names.
     const RunResult plain = run_program(dir.path(), "", "series run --var Z --at 1:0 --format json");
-    EXPECT_EQ(plain.out.find("\"unit\""), std::string::npos);
+    EXPECT_EQ(nlohmann::json::parse(plain.out)["curves"][0]["unit"], "m");
 
-    const RunResult info = run_program(dir.path(), "", "info run --json --units");
+    const RunResult info = run_program(dir.path(), "", "info run --json");
     ASSERT_EQ(info.status, 0) << info.err;
     EXPECT_NE(info.out.find("\"unit\": \"m3/s\""), std::string::npos) << info.out;
     EXPECT_EQ(info.out.find("\"unit\": \"m/s\""), std::string::npos) << info.out;
