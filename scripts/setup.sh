@@ -3,12 +3,13 @@
 # building the tool needs; otherwise also what the tests need; and the
 # packages named as arguments.
 set -euo pipefail
-tool=(cmake ninja-build g++ libcli11-dev nlohmann-json3-dev)
+tool=(cmake ninja-build g++ libcli11-dev nlohmann-json3-dev libhowardhinnant-date-dev libnetcdf-dev)
 # chromium, nodejs and a font: the HTML pages are tested in headless Chromium
 # driven from Node (tests/browser/).
 # gfortran: the text fields are compared with its formatted I/O (tests/textio/).
 # A test fails, never skips, when a tool it needs is missing.
-tests=(gfortran libgtest-dev libbenchmark-dev chromium nodejs fonts-dejavu-core)
+# netcdf-bin and python3-netcdf4: the NetCDF files are read back (tests/netcdf/).
+tests=(gfortran libgtest-dev libbenchmark-dev chromium nodejs fonts-dejavu-core netcdf-bin python3-netcdf4)
 if [ "${1:-}" = "--tool" ]; then
   shift
   need=("${tool[@]}" "$@")

@@ -147,6 +147,20 @@ for page in "series crue --var Q,Z --at 1:6000 --at 2:1515 --at 3:15000" \
     fail "$name page: -o and standard output differ on Windows"
 done
 
+# NetCDF is not at hand on Windows: --format netcdf is refused (status 2),
+# nothing is written.
+mkdir "$checks/netcdf"
+cp examples/crue/crue.REP examples/crue/crue.bin "$checks/netcdf/"
+set +e
+(cd "$checks/netcdf" && wine "$exe" series crue --var Q --at 1:6000 --t0 2024-01-15T06:00 --format netcdf \
+  -o out.nc >out.txt 2>err.txt)
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "--format netcdf on Windows: expected status 2, got $status"
+grep -q "^rododori : --format netcdf n'est pas disponible" "$checks/netcdf/err.txt" ||
+  fail "--format netcdf on Windows: $(cat "$checks/netcdf/err.txt")"
+[ ! -e "$checks/netcdf/out.nc" ] || fail "--format netcdf on Windows wrote out.nc"
+
 [ "$failures" -eq 0 ] || { echo "$failures Windows check(s) failed"; exit 1; }
 echo "Windows checks passed: whole exit status 998 and 999 through cmd;" \
   "example runs identical to Linux with CR LF and LF input, through files and pipes;" \

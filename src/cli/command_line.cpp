@@ -4,6 +4,7 @@
 // in French with status 2.
 #include <CLI/CLI.hpp>
 
+#include "cli/call.hpp"
 #include "cli/cli.hpp"
 #include "cli/command_options.hpp"
 #include "cli/commands.hpp"
@@ -51,6 +52,7 @@ bool is_command(const std::string& argument) { return find_command(argument) != 
 
 int run(const std::vector<std::string>& args) {
     Warnings warnings;
+    remember_call(args);
     const CommandRow& row = *find_command(args.front());
     return ended(warnings, [&] { return run_command(row, args, warnings); });
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/calendar.hpp"
+#include "cli/cf_dataset.hpp"
 #include "cli/open_files.hpp"
 #include "cli/output.hpp"
 #include "cli/values.hpp"
@@ -21,7 +23,7 @@ namespace cli {
 
 class JsonWriter;
 
-enum class Format { csv, json, html };
+enum class Format { csv, json, html, netcdf };
 
 // The options of an extraction as the command line gives them, and checked.
 class ExtractionOptions {
@@ -36,11 +38,18 @@ public:
         // The requests of the --requests file, when one is given.
         std::optional<std::string> requests_file;
         std::vector<RequestText> requests;
+        // The date of the run's time 0 (--t0): dates are then written beside the hours.
+        std::optional<TimeOrigin> t0;
+        // --units: the unit after each column's name, and in documents; without it
+        // every table and document is as it was before units were known.
+        bool units = false;
     };
     Checked check(const char* command) const;
 
 private:
     std::vector<std::string> var_, from_, to_, format_, requests_, sep_;
+    std::vector<std::string> t0_;
+    bool units_ = false;
 };
 
 // The steps in which series and profile differ.
@@ -55,7 +64,17 @@ public:
     virtual void write_document(JsonWriter& j, const RunFiles& run, const RunResultsFiles& files,
                                 const Warnings& warnings) = 0;
     virtual void write_table(Output& out, const RunResultsFiles& files) = 0;
+    // The NetCDF dataset of the call (--format netcdf, which needs --t0).
+    virtual CfDataset netcdf_dataset(const RunFiles& run, const RunResultsFiles& files) = 0;
 };
+
+// A value of --from, --to or --time given as a date: its hours after time 0.
+// A date needs --t0 and the same presence of an offset as it (status 2).
+double hours_of_date(const std::string& option, const std::string& text, const std::optional<TimeOrigin>& t0);
+
+// The name of a table's column, with the unit of its letter after it when
+// asked and known: "Q_1_6000 [m3/s]".
+std::string column_with_unit(const std::string& column, char letter, bool units);
 
 // One call of series or profile, from the run's base to the output.
 void extract(Extraction& extraction, const std::string& base, Format format, const std::optional<std::string>& output,

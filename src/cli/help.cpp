@@ -4,7 +4,8 @@
 // The options of the output, the same for series and profile.
 #define RODODORI_OUTPUT_OPTIONS                                                                  \
     "  --format FORMAT   csv : tableau CSV (par defaut) ; json : document JSON ;\n"                 \
-    "                    html : page de graphiques\n"                                              \
+    "                    html : page de graphiques ; netcdf : fichier NetCDF-CF (avec -o\n"      \
+    "                    FICHIER.nc et --t0 : le temps y compte en heures depuis --t0)\n"       \
     "  --sep ,|;         separateur du CSV : ; ecrit les nombres avec une virgule decimale,\n"    \
     "                    pour les tableurs en francais\n"                                          \
     "  -o FICHIER        ecrit dans FICHIER au lieu de la sortie standard (un fichier\n"            \
@@ -31,8 +32,8 @@ namespace cli {
 
 const char* const series_help =
     "Usage : rododori series BASE --var Q[,Z...] --at BIEF:PK [--at BIEF:PK ...] [--section N ...]\n"
-    "                        [--requests FICHIER] [--from HEURES] [--to HEURES]\n"
-    "                        [--format csv|json|html] [--sep ,|;] [-o FICHIER] [--strict]\n"
+    "                        [--requests FICHIER] [--from HEURES] [--to HEURES] [--summary]\n"
+    "                        [--format csv|json|html|netcdf] [--sep ,|;] [-o FICHIER] [--strict]\n"
     "\n"
     "Valeurs de variables en des sections, date par date, lues en un seul passage du\n"
     "fichier de resultats.\n"
@@ -54,6 +55,16 @@ const char* const series_help =
     "                    sont signalees ensemble\n"
     "  --from HEURES     debut de la fenetre de dates (par defaut le debut du calcul)\n"
     "  --to HEURES       fin de la fenetre de dates (par defaut la fin du calcul)\n"
+    "  --t0 DATE         date du temps 0 du calcul (2024-01-15T06:00, 2024-01-15T06:00:00Z,\n"
+    "                    2024-01-15 06:00+01:00) : une colonne time (la date de chaque ligne,\n"
+    "                    avec le decalage donne) avant hours ; --from, --to acceptent alors des dates\n"
+    "  --units           l'unite apres le nom des colonnes du CSV (Q_1_6000 [m3/s]) ; le JSON\n"
+    "                    donne toujours l'unite des variables qui en ont une\n"
+    "  --summary         une ligne par courbe au lieu de ses valeurs : column, variable,\n"
+    "                    reach, pk, section, points, first_hours, last_hours, max, max_hours,\n"
+    "                    min, min_hours, mean (moyenne arithmetique des points ecrits, NaN\n"
+    "                    laisses de cote ; max et min a leur premiere date), volume (Q\n"
+    "                    seulement, celui du JSON) ; cases vides sans point ou sans nombre\n"
     RODODORI_OUTPUT_OPTIONS
     "\n"
     "Nombres : signe facultatif, chiffres avec au plus un point decimal, exposant\n"
@@ -80,9 +91,9 @@ const char* const series_help =
     RODODORI_STATUSES;
 
 const char* const profile_help =
-    "Usage : rododori profile BASE --var Z[,Q...] --reach N [--time HEURES|first|last ...]\n"
+    "Usage : rododori profile BASE --var Z[,Q...] --reach N[,N...] [--time HEURES|first|last ...]\n"
     "                         [--requests FICHIER] [--max] [--min] [--from HEURES] [--to HEURES]\n"
-    "                         [--format csv|json|html] [--sep ,|;] [-o FICHIER] [--strict]\n"
+    "                         [--format csv|json|html|netcdf] [--sep ,|;] [-o FICHIER] [--strict]\n"
     "\n"
     "Valeurs de variables le long d'un bief a des dates (lignes d'eau), et leurs enveloppes,\n"
     "lues en un seul passage du fichier de resultats.\n"
@@ -91,7 +102,9 @@ const char* const profile_help =
     "                    BASE.REP et le fichier qu'il nomme sont lus dans ce repertoire ;\n"
     "                    le nom du fichier BASE.REP lui-meme est pris pour BASE\n"
     "  --var Z,Q         lettres des variables, separees par des virgules\n"
-    "  --reach N         numero du bief\n"
+    "  --reach N         numero du bief ; plusieurs biefs (--reach 1,3 ou --reach 1 --reach 3)\n"
+    "                    font un chemin : un seul tableau, les biefs dans l'ordre donne, chacun\n"
+    "                    de sa premiere a sa derniere section, avec la colonne distance\n"
     "  --time HEURES     date de la ligne d'eau, en heures : prise telle quelle ou interpolee\n"
     "                    entre les deux enregistrements qui l'encadrent comme dans le\n"
     "                    dialogue ; une date hors des dates stockees de la variable est une\n"
@@ -105,14 +118,24 @@ const char* const profile_help =
     "                    avec sa date\n"
     "  --from HEURES     debut de la fenetre des enveloppes (par defaut le debut du calcul)\n"
     "  --to HEURES       fin de la fenetre des enveloppes (par defaut la fin du calcul)\n"
+    "  --t0 DATE         date du temps 0 du calcul (2024-01-15T06:00, 2024-01-15T06:00:00Z,\n"
+    "                    2024-01-15 06:00+01:00) : la date des extremes dans Z_max_time, Z_min_time,\n"
+    "                    avec le decalage donne ; --from, --to et --time acceptent alors des dates\n"
+    "  --units           l'unite apres le nom des colonnes du CSV (Q_1_6000 [m3/s]) ; le JSON\n"
+    "                    donne toujours l'unite des variables qui en ont une\n"
     RODODORI_OUTPUT_OPTIONS
     "\n"
     "CSV : colonnes reach, section, pk, puis pour chaque variable une colonne par date\n"
     "(Z_24h, Z_first, Z_last) et, pour les enveloppes, Z_max, Z_max_hours, Z_min,\n"
     "Z_min_hours ; une ligne par section, dans l'ordre des Pk des extremites du bief.\n"
+    "Avec plusieurs biefs seulement, la colonne distance suit pk : la distance depuis la\n"
+    "premiere section du chemin, somme des ecarts de Pk (en valeur absolue) d'une section\n"
+    "a la suivante dans chaque bief ; d'un bief au suivant, rien n'est ajoute (la derniere\n"
+    "section d'un bief et la premiere du suivant sont au meme confluent).\n"
     "JSON : le calcul, les sections, et pour chaque ligne d'eau la date prise, la facon\n"
     "dont les valeurs sont obtenues (exact, interpolated, first_record, last_record) et\n"
-    "les dates des enregistrements utilises.\n"
+    "les dates des enregistrements utilises ; avec plusieurs biefs, reaches (le chemin),\n"
+    "section_reaches et distance (par section) au lieu de reach.\n"
     "\n"
     "Avertissements (sur la sortie d'erreur, une ligne chacun) : une fenetre sans\n"
     "enregistrement d'une variable donne des colonnes d'enveloppe vides ; un fichier de\n"
@@ -130,8 +153,8 @@ const char* const info_help =
     "\n"
     "  BASE              nom de base du calcul, avec son repertoire s'il le faut (runs/crue) ;\n"
     "                    le nom du fichier BASE.REP lui-meme est pris pour BASE\n"
-    "  --json            document JSON, avec en plus le pas de temps de chaque variable et\n"
-    "                    le Pk de chaque section de chaque bief\n"
+    "  --json            document JSON, avec en plus le pas de temps et l'unite (Z m, Q m3/s,\n"
+    "                    V m/s) de chaque variable et le Pk de chaque section de chaque bief\n"
     "  -o FICHIER        ecrit dans FICHIER au lieu de la sortie standard, comme series et\n"
     "                    profile (- : la sortie standard ; un fichier du calcul est refuse)\n"
     "  --strict          tout avertissement est une erreur (code 1, rien n'est ecrit)\n"

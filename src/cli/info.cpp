@@ -69,6 +69,8 @@ Json json_catalogue(const std::string& path, const std::vector<std::string>& lin
         Json v;
         v["variable"] = json_text(letter_text(l.letter));
         v["title"] = variable_title(l.letter);
+        if (const std::optional<std::string> unit = words::unit_of(static_cast<char>(l.letter)))
+            v["unit"] = *unit;
         v["records"] = l.records;
         v["first_hours"] = json_number(hours_of(l.first));
         v["last_hours"] = json_number(hours_of(l.last));

@@ -146,6 +146,13 @@ void JsonWriter::integer(std::int64_t v) {
     out_.commit(std::to_chars(at, at + number_text_room, v).ptr);
 }
 
+void JsonWriter::boolean(bool v) {
+    char* at = start_number();
+    const std::string_view text = v ? "true" : "false";
+    std::memcpy(at, text.data(), text.size());
+    out_.commit(at + text.size());
+}
+
 char* JsonWriter::put_null(char* at) {
     std::memcpy(at, "null", 4);
     return at + 4;

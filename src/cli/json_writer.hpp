@@ -49,6 +49,7 @@ public:
         }
     }
     void integer(std::int64_t v);
+    void boolean(bool v);
     void null() { out_.commit(put_null(start_number())); }
 
     // Ends the document with its line end.

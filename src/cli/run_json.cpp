@@ -45,4 +45,9 @@ void write_tail(JsonWriter& j, const std::vector<std::string>& warnings, Status 
     j.key("status").integer(exit_code(status));
 }
 
+void write_time_origin(JsonWriter& j, const std::optional<TimeOrigin>& t0) {
+    if (!t0) return;
+    j.key("t0").string(t0->date_text(0.0));
+}
+
 }  // namespace cli

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/calendar.hpp"
 #include "cli/json.hpp"
 #include "cli/json_writer.hpp"
 #include "cli/status.hpp"
@@ -30,6 +31,10 @@ void write_head(JsonWriter& j, const char* command, const RunFiles& run, const s
 // Writes the window asked, in hours ({"from_hours": .., "to_hours": ..}, null
 // where a bound is not given).
 void write_window(JsonWriter& j, const std::optional<double>& from_hours, const std::optional<double>& to_hours);
+
+// Writes "t0", the date of the run's time 0, when one is given, as the
+// points' dates are written.
+void write_time_origin(JsonWriter& j, const std::optional<TimeOrigin>& t0);
 
 // Writes the members that end a series or profile document: the call's
 // warnings and its status (0, or 4 when a results file ends inside a record),

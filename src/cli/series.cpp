@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/cf_common.hpp"
 #include "cli/command_options.hpp"
 #include "cli/commands.hpp"
 #include "cli/csv.hpp"
@@ -16,6 +17,7 @@
 #include "cli/json_writer.hpp"
 #include "cli/numbers.hpp"
 #include "cli/run_json.hpp"
+#include "cli/summary.hpp"
 
 namespace cli {
 
@@ -53,6 +55,20 @@ struct Event {
     std::size_t group = 0;
     std::size_t k = 0;
 };
+
+// The hydrograph's volume of a discharge over the points written: none
+// without points.
+std::optional<double> volume_of(const Curve& c) {
+    if (c.count == 0) return std::nullopt;
+    std::vector<double> t, v;
+    t.reserve(c.count);
+    v.reserve(c.count);
+    for (std::size_t k = 0; k < c.count; ++k) {
+        t.push_back(c.points[k].t);
+        v.push_back(static_cast<double>(c.points[k].value));
+    }
+    return results::hydrograph_volume(t, v);
+}
 
 std::string column_name(char letter, const Place& p) {
     if (!p.label.empty()) return std::string(1, letter) + "_" + p.label;
@@ -103,29 +119,19 @@ std::vector<Event> merge_by_date(const std::vector<Event>& a, const std::vector<
     return out;
 }
 
-void write_csv(const std::vector<Curve>& curves, const std::vector<Group>& groups, const std::vector<Event>& events,
-               char separator, Output& out) {
-    CsvTable table(out, separator);
-    table.field("hours");
-    for (const Curve& c : curves) table.field(c.column);
-    table.end_row();
-    // A row per date: a record joins the row being built when it has the
-    // row's date and its curves have no value in it yet.
+// Calls on_row(row_t, cells, filled) for each row of the table: a record
+// joins the row being built when it has the row's date and its curves have
+// no value in it yet.
+template <class OnRow>
+void each_row(const std::vector<Curve>& curves, const std::vector<Group>& groups, const std::vector<Event>& events,
+              OnRow on_row) {
     const std::size_t n = curves.size();
     std::vector<float> cells(n);
     std::vector<char> filled(n, 0);
     bool open = false;
     double row_t = 0.0;
     const auto flush = [&] {
-        table.number(hours_of(row_t));
-        for (std::size_t c = 0; c < n; ++c) {
-            if (filled[c]) {
-                table.value(cells[c]);
-            } else {
-                table.empty();
-            }
-        }
-        table.end_row();
+        on_row(row_t, cells, filled);
         std::fill(filled.begin(), filled.end(), 0);
     };
     for (const Event& e : events) {
@@ -143,9 +149,96 @@ void write_csv(const std::vector<Curve>& curves, const std::vector<Group>& group
         }
     }
     if (open) flush();
+}
+
+void write_csv(const std::vector<Curve>& curves, const std::vector<Group>& groups, const std::vector<Event>& events,
+               char separator, Output& out, const std::optional<TimeOrigin>& t0, bool units) {
+    CsvTable table(out, separator);
+    // With a date for time 0, the date first: a time index as it is read.
+    if (t0) table.field("time");
+    table.field("hours");
+    for (const Curve& c : curves) table.field(column_with_unit(c.column, c.letter, units));
+    table.end_row();
+    each_row(curves, groups, events, [&](double row_t, const std::vector<float>& cells, const std::vector<char>& filled) {
+        if (t0) table.field(t0->date_text(row_t));
+        table.number(hours_of(row_t));
+        for (std::size_t c = 0; c < curves.size(); ++c) {
+            if (filled[c]) {
+                table.value(cells[c]);
+            } else {
+                table.empty();
+            }
+        }
+        table.end_row();
+    });
     table.flush();
 }
 
+// The table as a CF time series dataset: one station per place, one variable
+// per letter over (station, time), the rows of the table as its times.
+CfDataset series_dataset(const std::vector<Curve>& curves, const std::vector<Group>& groups,
+                         const std::vector<Event>& events, const std::vector<char>& letters, const TimeOrigin& t0) {
+    // The places, in the order of their first curve.
+    std::vector<std::size_t> station_of(curves.size());
+    std::vector<const Curve*> stations;
+    for (std::size_t c = 0; c < curves.size(); ++c) {
+        const auto same = std::find_if(stations.begin(), stations.end(),
+                                       [&](const Curve* s) { return s->place == curves[c].place; });
+        station_of[c] = static_cast<std::size_t>(same - stations.begin());
+        if (same == stations.end()) stations.push_back(&curves[c]);
+    }
+    std::vector<double> hours;
+    std::vector<std::vector<float>> columns(curves.size());
+    each_row(curves, groups, events, [&](double row_t, const std::vector<float>& cells, const std::vector<char>& filled) {
+        hours.push_back(hours_of(row_t));
+        for (std::size_t c = 0; c < curves.size(); ++c) columns[c].push_back(filled[c] ? cells[c] : cf_fill_float);
+    });
+    const std::size_t rows = hours.size();
+
+    CfDataset d;
+    d.dimensions = {{"station", stations.size()}, {"time", rows}};
+    d.variables.push_back(cf_time_variable("time", {"time"}, "date", t0.cf_time_units(), std::move(hours)));
+    d.variables.back().attributes.push_back({"axis", std::string("T")});
+    std::vector<std::string> names;
+    std::vector<std::int32_t> reaches, sections;
+    std::vector<float> pks, section_pks;
+    for (const Curve* s : stations) {
+        const Place& p = s->place;
+        names.push_back(!p.label.empty() ? p.label
+                        : p.section     ? "s" + std::to_string(*p.section)
+                                        : std::to_string(p.reach) + ":" + value_text(p.pk));
+        reaches.push_back(p.reach);
+        pks.push_back(p.pk);
+        sections.push_back(s->section);
+        section_pks.push_back(s->section_pk);
+    }
+    d.variables.push_back({"station_name", {"station"},
+                           {{"cf_role", std::string("timeseries_id")}, {"long_name", std::string("nom du lieu")}},
+                           std::move(names)});
+    d.variables.push_back({"reach", {"station"}, {{"long_name", std::string("numero du bief")}}, std::move(reaches)});
+    d.variables.push_back({"pk", {"station"}, {{"long_name", std::string("Pk demande")}}, std::move(pks)});
+    d.variables.push_back({"section", {"station"}, {{"long_name", std::string("numero de la section")}},
+                           std::move(sections)});
+    d.variables.push_back({"section_pk", {"station"}, {{"long_name", std::string("Pk de la section")}},
+                           std::move(section_pks)});
+    for (char letter : letters) {
+        CfVariable v;
+        v.name = std::string(1, letter);
+        v.dimensions = {"station", "time"};
+        v.attributes = cf_letter_attributes(letter);
+        v.attributes.push_back({"_FillValue", cf_fill_float});
+        v.attributes.push_back({"coordinates", std::string("time station_name")});
+        // A place asked twice is one station: its cells come from its one curve.
+        std::vector<float> cells(stations.size() * rows, cf_fill_float);
+        for (std::size_t c = 0; c < curves.size(); ++c) {
+            if (curves[c].letter != letter) continue;
+            std::copy(columns[c].begin(), columns[c].end(), cells.begin() + static_cast<std::ptrdiff_t>(station_of[c] * rows));
+        }
+        v.values = std::move(cells);
+        d.variables.push_back(std::move(v));
+    }
+    return d;
+}
 
 // series BASE --var Q[,Z...] --at REACH:PK [--section N] [--requests FILE] [...]
 class SeriesCommand final : public Command, private Extraction {
@@ -155,12 +248,15 @@ public:
         options_.declare(app);
         at_option_ = text_option(app, "--at", at_, "BIEF:PK");
         section_option_ = text_option(app, "--section", sections_, "le numero de la section");
+        app.add_flag("--summary", summary_);
     }
 
     Status run(const CLI::App& app, Warnings& warnings) override {
         if (common_.help_asked()) return show_help(series_help);
         const CommonOptions::Started started = common_.start(app, "series", warnings);
         asked_ = options_.check("series");
+        if (summary_ && asked_.format == Format::netcdf)
+            throw Failure(status_usage, "--summary s'ecrit en csv, json ou html, pas en netcdf");
         if (at_.empty() && sections_.empty() && !asked_.requests_file)
             throw Failure(status_usage, "il manque --at BIEF:PK (ou --section N, ou --requests FICHIER)");
         // Places in the order of the command line, --at and --section mixed.
@@ -261,11 +357,14 @@ private:
                         const Warnings& warnings) override {
         j.begin_object();
         write_head(j, "series", run, files.described());
+        write_time_origin(j, asked_.t0);
+        if (summary_) j.key("summary").boolean(true);
         j.key("curves").begin_array();
         for (const Curve& c : curves_) {
             j.begin_object();
             j.key("column").string(c.column);
             j.key("variable").string(std::string_view(&c.letter, 1));
+            if (const std::optional<std::string> unit = words::unit_of(c.letter)) j.key("unit").string(*unit);
             j.key("reach").integer(c.place.reach);
             j.key("pk").value(c.place.pk);
             j.key("section").integer(c.section);
@@ -275,21 +374,20 @@ private:
             j.key("window");
             write_window(j, asked_.from_hours, asked_.to_hours);
             j.key("points").integer(static_cast<std::int64_t>(c.count));
-            if (c.letter == 'Q' && c.count == 0) {
-                j.key("volume").null();
-            } else if (c.letter == 'Q') {
-                std::vector<double> t, v;
-                t.reserve(c.count);
-                v.reserve(c.count);
-                for (std::size_t k = 0; k < c.count; ++k) {
-                    t.push_back(c.points[k].t);
-                    v.push_back(static_cast<double>(c.points[k].value));
-                }
-                j.key("volume").number(results::hydrograph_volume(t, v));
+            if (summary_) {
+                write_summary_members(j, c);
+                j.end_object();
+                continue;
             }
+            if (c.letter == 'Q') j.key("volume").number(volume_of(c));
             j.key("hours").begin_array();
             for (std::size_t k = 0; k < c.count; ++k) j.number(hours_of(c.points[k].t));
             j.end_array();
+            if (asked_.t0) {
+                j.key("dates").begin_array();
+                for (std::size_t k = 0; k < c.count; ++k) j.string(asked_.t0->date_text(c.points[k].t));
+                j.end_array();
+            }
             j.key("values").begin_array();
             for (std::size_t k = 0; k < c.count; ++k) j.value(c.points[k].value);
             j.end_array();
@@ -302,7 +400,22 @@ private:
     }
 
     void write_table(Output& out, const RunResultsFiles& files) override {
-        // The records of each file in file order, then the files merged by date.
+        if (summary_) {
+            write_summary_table(out);
+            return;
+        }
+        write_csv(curves_, groups_, events(files), asked_.separator, out, asked_.t0, asked_.units);
+    }
+
+    CfDataset netcdf_dataset(const RunFiles& run, const RunResultsFiles& files) override {
+        CfDataset d = series_dataset(curves_, groups_, events(files), asked_.letters, *asked_.t0);
+        d.attributes = cf_global_attributes("Series temporelles du calcul " + run.base, run, files);
+        d.attributes.push_back({"featureType", std::string("timeSeries")});
+        return d;
+    }
+
+    // The records of each file in file order, then the files merged by date.
+    std::vector<Event> events(const RunResultsFiles& files) const {
         std::vector<Event> events;
         for (const auto& f : files.files()) {
             std::vector<Event> mine;
@@ -315,12 +428,86 @@ private:
             std::sort(mine.begin(), mine.end(), [](const Event& a, const Event& b) { return a.record < b.record; });
             events = merge_by_date(events, mine);
         }
-        write_csv(curves_, groups_, events, asked_.separator, out);
+        return events;
+    }
+
+    // A curve's summary in its document: the members after "points", in the
+    // order of the table's columns.
+    static void write_summary_members(JsonWriter& j, const Curve& c) {
+        const CurveSummary s = summarize(c.points, c.count);
+        const auto hours = [&](const std::optional<double>& t) {
+            j.number(t ? std::optional<double>(hours_of(*t)) : std::nullopt);
+        };
+        const auto extreme = [&](const char* name, const std::optional<CurveExtreme>& x) {
+            j.key(name);
+            if (x) {
+                j.value(x->value);
+            } else {
+                j.null();
+            }
+            j.key(std::string(name) + "_hours");
+            hours(x ? std::optional<double>(x->t) : std::nullopt);
+        };
+        j.key("first_hours");
+        hours(s.first_t);
+        j.key("last_hours");
+        hours(s.last_t);
+        extreme("max", s.max);
+        extreme("min", s.min);
+        j.key("mean").number(s.mean);
+        if (c.letter == 'Q') j.key("volume").number(volume_of(c));
+    }
+
+    // One row per curve instead of its values; a cell without a figure (no
+    // point in the window, every value NaN, the volume of what is not a
+    // discharge) is empty.
+    void write_summary_table(Output& out) const {
+        CsvTable table(out, asked_.separator);
+        for (const char* name : {"column", "variable", "reach", "pk", "section", "points", "first_hours", "last_hours",
+                                 "max", "max_hours", "min", "min_hours", "mean", "volume"})
+            table.field(name);
+        table.end_row();
+        const auto number = [&](const std::optional<double>& v) {
+            if (v) {
+                table.number(*v);
+            } else {
+                table.empty();
+            }
+        };
+        const auto hours = [&](const std::optional<double>& t) {
+            number(t ? std::optional<double>(hours_of(*t)) : std::nullopt);
+        };
+        const auto extreme = [&](const std::optional<CurveExtreme>& x) {
+            if (x) {
+                table.value(x->value);
+            } else {
+                table.empty();
+            }
+            hours(x ? std::optional<double>(x->t) : std::nullopt);
+        };
+        for (const Curve& c : curves_) {
+            const CurveSummary s = summarize(c.points, c.count);
+            table.field(c.column);
+            table.field(std::string(1, c.letter));
+            table.field(std::to_string(c.place.reach));
+            table.value(c.place.pk);
+            table.field(std::to_string(c.section));
+            table.field(std::to_string(s.points));
+            hours(s.first_t);
+            hours(s.last_t);
+            extreme(s.max);
+            extreme(s.min);
+            number(s.mean);
+            number(c.letter == 'Q' ? volume_of(c) : std::nullopt);
+            table.end_row();
+        }
+        table.flush();
     }
 
     CommonOptions common_;
     ExtractionOptions options_;
     std::vector<std::string> at_, sections_;
+    bool summary_ = false;
     const CLI::Option* at_option_ = nullptr;
     const CLI::Option* section_option_ = nullptr;
 

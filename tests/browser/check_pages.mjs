@@ -81,6 +81,17 @@ const cases = {
     runs: [{ dir: example, args: ["profile", "crue", "--var", "Z,Q", "--reach", "2", "--time", "12", "--time", "last", "--max", "--min"] }],
     every: 5,
   },
+  // A path of two reaches along its distance (sections far enough apart on
+  // the chart for the readout to tell them).
+  example_profile_path: {
+    runs: [{ dir: example, args: ["profile", "crue", "--var", "Z,Q", "--reach", "3", "--reach", "1", "--time", "24", "--max"] }],
+    every: 9,
+  },
+  // A summary of each curve: a table, no chart.
+  example_series_summary: {
+    runs: [{ dir: example, args: ["series", "crue", "--var", "Q,Z", "--at", "1:6000", "--at", "3:15000", "--from", "10", "--to", "12", "--summary"] }],
+    every: 1,
+  },
   // Dates back in time, a date stored twice, a value that is not a number,
   // concentrations in their own file at dates of their own.
   odd_series: {
@@ -95,6 +106,8 @@ const cases = {
     runs: [
       { args: ["profile", "odd", "--var", "Z,C", "--reach", "2", "--time", "1", "--time", "last", "--max", "--min"] },
       { args: ["profile", "odd", "--var", "Q", "--reach", "1", "--time", "2", "--max"] },
+      // Both as one path: the distance grows where the Pk fall or go back.
+      { args: ["profile", "odd", "--var", "Z", "--reach", "1,2", "--time", "1", "--max"] },
     ],
     every: 1,
   },
@@ -280,13 +293,17 @@ const shown = (cell) => (cell === "" ? "—" : ["NaN", "inf", "-inf"].includes(c
 // order of their abscissa, and in file order on equal abscissas.
 function expectedCharts(doc) {
   const lines = [];
-  if (doc.command === "series") {
+  if (doc.summary) {
+    // No values to draw.
+  } else if (doc.command === "series") {
     for (const c of doc.curves) lines.push({ variable: c.variable, label: c.column, xs: c.hours, ys: c.values });
   } else {
-    for (const p of doc.profiles) lines.push({ variable: p.variable, label: p.column, xs: doc.pk, ys: p.values });
+    // A path of several reaches along its distance, one reach along its Pk.
+    const xs = Array.isArray(doc.reaches) ? doc.distance : doc.pk;
+    for (const p of doc.profiles) lines.push({ variable: p.variable, label: p.column, xs, ys: p.values });
     for (const e of doc.envelopes) {
       for (const side of ["max", "min"]) {
-        if (side in e) lines.push({ variable: e.variable, label: e.variable + "_" + side, xs: doc.pk, ys: e[side] });
+        if (side in e) lines.push({ variable: e.variable, label: e.variable + "_" + side, xs, ys: e[side] });
       }
     }
   }
@@ -333,6 +350,20 @@ async function checkPage(page, url, run, doc, csv, c, shot) {
         const h = [...document.querySelectorAll("#extracted h3")].find((e) => e.textContent === "Les lignes d'eau");
         return h ? [...h.nextElementSibling.tBodies[0].rows].map((r) => r.cells[4].textContent) : []; })()`);
     check(JSON.stringify(obtained) === JSON.stringify(c.obtained), "values obtained shown as " + JSON.stringify(obtained));
+  }
+  if (doc.summary) {
+    // The summary's table shows the CSV's figures, a row per curve.
+    const shownRows = await page.eval(`(() => {
+        const h = [...document.querySelectorAll("#extracted h3")].find((e) => e.textContent === "Résumé des courbes");
+        return h ? [...h.nextElementSibling.tBodies[0].rows].map((r) => [...r.cells].map((d) => d.textContent)) : []; })()`);
+    const csvRows = parseCsv(csv);
+    check(shownRows.length === csvRows.length, "summary rows shown: " + shownRows.length);
+    csvRows.forEach((r, i) => {
+      const want = [r.column, r.points, r.first_hours + " h", r.max, r.max_hours + " h", r.mean, r.volume];
+      const got = shownRows[i] ? [shownRows[i][0], shownRows[i][5], shownRows[i][6], shownRows[i][8], shownRows[i][9],
+                                  shownRows[i][12], shownRows[i][13]] : [];
+      check(JSON.stringify(got) === JSON.stringify(want), `summary row ${i + 1}: ${JSON.stringify(got)}, CSV ${JSON.stringify(want)}`);
+    });
   }
 
   // Every chart holds every point, in order, and drew every curve.
@@ -412,7 +443,8 @@ async function checkPage(page, url, run, doc, csv, c, shot) {
 
   // The readout at abscissas of the CSV's rows.
   const rows = parseCsv(csv);
-  const xOf = doc.command === "series" ? (r) => r.hours : (r) => r.pk;
+  const path = Array.isArray(doc.reaches);
+  const xOf = doc.command === "series" ? (r) => r.hours : path ? (r) => r.distance : (r) => r.pk;
   const count = new Map();
   for (const r of rows) count.set(xOf(r), (count.get(xOf(r)) || 0) + 1);
   for (let k = 0; k < charts.length; ++k) {
@@ -424,7 +456,9 @@ async function checkPage(page, url, run, doc, csv, c, shot) {
     for (const r of mine) {
       const legend = await readoutAt(page, k, Number(xOf(r)));
       const where = `chart ${k + 1} at ${xOf(r)}`;
-      const xText = doc.command === "series" ? r.hours + " h" : r.pk + " (section " + r.section + ")";
+      const xText = doc.command === "series" ? r.hours + " h"
+        : path ? r.distance + " (bief " + r.reach + ", section " + r.section + ", Pk " + r.pk + ")"
+        : r.pk + " (section " + r.section + ")";
       check(legend[0] === xText, `${where}: readout of the abscissa ${JSON.stringify(legend[0])}, expected ${xText}`);
       labels.forEach((label, l) => {
         let want = shown(r[label]);

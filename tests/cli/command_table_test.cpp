@@ -52,7 +52,7 @@ TEST(CommandTable, AnOptionWithoutItsValueIsNamedWithWhatItExpects) {
         {{"series", "run", "--from"}, "il manque la date en heures apres --from"},
         // An empty value after the sign is no value: the next argument would be taken.
         {{"series", "run", "--to="}, "il manque la date en heures apres --to"},
-        {{"series", "run", "--format"}, "il manque le format (csv, json ou html) apres --format"},
+        {{"series", "run", "--format"}, "il manque le format (csv, json, html ou netcdf) apres --format"},
         {{"series", "run", "--sep"}, "il manque le separateur (, ou ;) apres --sep"},
         {{"series", "run", "--requests"}, "il manque le nom du fichier de demandes apres --requests"},
         {{"profile", "run", "--var", "Z", "--reach"}, "il manque le numero du bief apres --reach"},

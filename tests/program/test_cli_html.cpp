@@ -107,5 +107,5 @@ TEST(CliHtml, AFormatOtherThanTheThreeIsRefused) {
     const RunResult r = run_program(dir.path(), "", "profile run --var Z --reach 1 --max --format HTML");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "rododori : --format attend csv, json ou html, pas \"HTML\"\nEssayez : rododori profile --help\n");
+    EXPECT_EQ(r.err, "rododori : --format attend csv, json, html ou netcdf, pas \"HTML\"\nEssayez : rododori profile --help\n");
 }

@@ -154,7 +154,7 @@ TEST(CliSeries, RefusalsAndTheirStatuses) {
         {"series run --var Q", 2, "rododori : il manque --at BIEF:PK (ou --section N, ou --requests FICHIER)\n"},
         {"series run --var Q --at 1:0 --to", 2, "rododori : il manque la date en heures apres --to\n"},
         {"series run --var Q --at 1:0 --from 2 --to 1", 2, "rododori : --from est apres --to\n"},
-        {"series run --var Q --at 1:0 --format xml", 2, "rododori : --format attend csv, json ou html, pas \"xml\"\n"},
+        {"series run --var Q --at 1:0 --format xml", 2, "rododori : --format attend csv, json, html ou netcdf, pas \"xml\"\n"},
         {"series run --var Q --at 1:0 --max", 2, "rododori : option inconnue : --max\n"},
         {"series run other --var Q --at 1:0", 2, "rododori : argument en trop : other\n"},
         {"sereis run", 2, "rododori : argument en trop : sereis\r\nEssayez : rododori --help\r\n"},

@@ -229,6 +229,22 @@
       [false, false, true, true, true, true, true, false, false, true, true]));
   }
 
+  // A summary: one row per curve, no values to draw.
+  function summaryPage(charts, extracted) {
+    extracted.appendChild(el("h3", "Résumé des courbes"));
+    const cell = (v) => (v === null || v === undefined ? "" : numberText(v));
+    extracted.appendChild(table(
+      ["Courbe", "Variable", "Bief", "Pk", "Section", "Points", "Première date", "Dernière date",
+       "Maximum", "Date du maximum", "Minimum", "Date du minimum", "Moyenne", "Volume de l'hydrogramme"],
+      doc.curves.map((c) => [
+        c.column, c.variable + " (" + titleOf(c.variable) + ")", c.reach, numberText(c.pk), c.section, c.points,
+        hoursText(c.first_hours), hoursText(c.last_hours), cell(c.max), hoursText(c.max_hours),
+        cell(c.min), hoursText(c.min_hours), cell(c.mean),
+        "volume" in c ? (c.volume === null ? "pas un nombre" : numberText(c.volume)) : "",
+      ]),
+      [false, false, true, true, true, true, true, true, true, true, true, true, true, true]));
+  }
+
   function methodText(p) {
     const r = p.records_hours;
     switch (p.method) {
@@ -248,8 +264,11 @@
   }
 
   function profilePage(charts, extracted) {
-    // The sections along the Pk axis, by Pk (in their own order on equal Pk).
-    const pk = doc.pk;
+    // The sections along the Pk axis, by Pk (in their own order on equal Pk);
+    // a path of several reaches along its distance from its first section.
+    const path = Array.isArray(doc.reaches);
+    const pk = path ? doc.distance : doc.pk;
+    const reachesText = path ? "biefs " + doc.reaches.join(", ") : "bief " + doc.reach;
     const lines = [];
     for (const p of doc.profiles) {
       lines.push({ variable: p.variable, label: p.column, xs: pk, ys: p.values });
@@ -268,14 +287,18 @@
         });
       }
     }
-    const pkReadout = (v, i) => numberText(v) + (i >= 0 ? " (section " + doc.sections[i] + ")" : "");
+    const pkReadout = path
+      ? (v, i) => numberText(v) + (i >= 0 ? " (bief " + doc.section_reaches[i] + ", section " + doc.sections[i] +
+                                           ", Pk " + numberText(doc.pk[i]) + ")" : "")
+      : (v, i) => numberText(v) + (i >= 0 ? " (section " + doc.sections[i] + ")" : "");
+    const xLabel = path ? "Distance depuis la première section" : "Pk";
     for (const [letter, mine] of groupByVariable(lines)) {
-      chart(charts, titleOf(letter) + " (" + letter + "), bief " + doc.reach, "Pk", pkReadout, titleOf(letter), mine);
+      chart(charts, titleOf(letter) + " (" + letter + "), " + reachesText, xLabel, pkReadout, titleOf(letter), mine);
     }
-    extracted.appendChild(el("h3", "Le bief"));
-    const finite = pk.filter((v) => v !== null);
+    extracted.appendChild(el("h3", path ? "Les biefs" : "Le bief"));
+    const finite = doc.pk.filter((v) => v !== null);
     extracted.appendChild(definitions([
-      ["Bief", doc.reach],
+      path ? ["Biefs, dans l'ordre du chemin", doc.reaches.join(", ")] : ["Bief", doc.reach],
       ["Sections", doc.sections.length + (doc.sections.length
         ? " (de la section " + doc.sections[0] + " à la section " + doc.sections[doc.sections.length - 1] + ")" : "")],
       ["Pk", finite.length ? "de " + numberText(Math.min(...finite)) + " à " + numberText(Math.max(...finite)) : "—"],
@@ -324,13 +347,16 @@
   try {
     const charts = document.getElementById("charts");
     const extracted = document.getElementById("extracted");
-    const what = doc.command === "profile" ? "profil en long du bief " + doc.reach : "séries";
+    const what = doc.command !== "profile" ? (doc.summary ? "résumé des séries" : "séries")
+      : Array.isArray(doc.reaches) ? "profil en long des biefs " + doc.reaches.join(", ")
+      : "profil en long du bief " + doc.reach;
     document.title = "rododori " + doc.command + " " + doc.run.base;
     document.getElementById("title").textContent = "rododori " + doc.command + " — " + doc.run.base;
     document.getElementById("subtitle").textContent =
       what.charAt(0).toUpperCase() + what.slice(1) + " du calcul " + doc.run.base + " (" + doc.run.index + ")";
     runSection(extracted);
     if (doc.command === "profile") profilePage(charts, extracted);
+    else if (doc.summary) summaryPage(charts, extracted);
     else seriesPage(charts, extracted);
     warningsSection(extracted);
   } catch (e) {
