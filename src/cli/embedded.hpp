@@ -14,5 +14,7 @@ extern const std::string_view uplot_license;  // third_party/uplot/LICENSE
 extern const std::string_view page_html;  // src/cli/page/page.html
 extern const std::string_view page_js;    // src/cli/page/page.js
 extern const std::string_view page_css;   // src/cli/page/page.css
+extern const std::string_view compare_js;  // src/cli/page/compare.js
+extern const std::string_view skill_js;    // src/cli/page/skill.js
 
 }  // namespace cli::embedded

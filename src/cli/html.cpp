@@ -27,8 +27,8 @@ void write_page_data(JsonWriter& j, const std::vector<std::string>& warnings) {
 // goes in is not looked at again.
 void write_template(OutputBuffer& out, const std::function<void(OutputBuffer&)>& document,
                     const std::vector<std::string>& warnings) {
-    const std::array<std::string_view, 7> marks = {"@uplot_css@", "@page_css@",  "@document@", "@page_data@",
-                                                   "@uplot_license@", "@uplot_js@", "@page_js@"};
+    const std::array<std::string_view, 8> marks = {"@uplot_css@",     "@page_css@", "@document@", "@page_data@",
+                                                   "@uplot_license@", "@uplot_js@", "@views_js@", "@page_js@"};
     const std::string_view tpl = embedded::page_html;
     std::size_t from = 0;
     for (std::size_t i = 0; i < marks.size(); ++i) {
@@ -47,6 +47,11 @@ void write_template(OutputBuffer& out, const std::function<void(OutputBuffer&)>&
             // The library's license goes with it, in a comment of its script.
             case 4: out.append(embedded::uplot_license); break;
             case 5: out.append(embedded::uplot_js); break;
+            // The views of the commands that compare, before the script that calls them.
+            case 6:
+                out.append(embedded::compare_js);
+                out.append(embedded::skill_js);
+                break;
             default: out.append(embedded::page_js); break;
         }
         from = at + marks[i].size();

@@ -62,7 +62,7 @@ TEST(CliHtml, ThePageCarriesTheDocumentOfTheSameCallAndNothingToFetch) {
         for (const char* link : {"<link", " src=", "href=", "@import", "url("}) EXPECT_EQ(count(html.out, link), 0u) << link;
         // The charting library and the page's script are inside.
         EXPECT_NE(html.out.find("var uPlot="), std::string::npos);
-        EXPECT_EQ(count(html.out, "</script>"), 4u);
+        EXPECT_EQ(count(html.out, "</script>"), 5u);
 
         // -o writes the same page.
         const RunResult to_file = run_program(dir.path(), "", args + " --format html -o page.html");
@@ -89,7 +89,7 @@ TEST(CliHtml, NamesThatAreMarkupStayInsideTheDocument) {
             const RunResult r = run_program(dir.path(), "", args + " --format html");
             ASSERT_EQ(r.status, 0) << r.err;
             // Only the page's own elements end, and no name is markup anywhere.
-            EXPECT_EQ(count(r.out, "</script"), 4u);
+            EXPECT_EQ(count(r.out, "</script"), 5u);
             EXPECT_EQ(count(r.out, "<i>"), 0u);
             EXPECT_EQ(count(r.out, "<!--"), 0u);
             const std::string block = json_block(r.out, "rododori-document");

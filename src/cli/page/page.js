@@ -344,9 +344,19 @@
     parent.appendChild(ul);
   }
 
+  // What the views of other commands (page/*.js, loaded before this script)
+  // draw with: window.rododoriViews[command](charts, extracted, tools).
+  state.tools = { doc, page, el, table, definitions, chart, titleOf, numberText, windowText,
+                  runSection, warningsSection, palette };
+
   try {
     const charts = document.getElementById("charts");
     const extracted = document.getElementById("extracted");
+    const views = window.rododoriViews || {};
+    if (Object.prototype.hasOwnProperty.call(views, doc.command)) {
+      views[doc.command](charts, extracted, state.tools);
+      return;
+    }
     const what = doc.command !== "profile" ? (doc.summary ? "résumé des séries" : "séries")
       : Array.isArray(doc.reaches) ? "profil en long des biefs " + doc.reaches.join(", ")
       : "profil en long du bief " + doc.reach;
