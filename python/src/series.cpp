@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <tuple>
 
 #include <pybind11/pybind11.h>
@@ -16,6 +18,7 @@
 #include "call.hpp"
 #include "cli/extraction.hpp"
 #include "cli/series_places.hpp"
+#include "series_values.hpp"
 #include "words/letters.hpp"
 
 namespace py = pybind11;
@@ -33,15 +36,19 @@ struct Curve {
     std::string column;
     cli::RunResultsFile* file = nullptr;
     cli::ChosenSection chosen;
-    std::size_t request = 0;
+    const SeriesValues* request = nullptr;
     std::size_t group = 0;
-    std::span<const results::SeriesPoint> points;  // those inside the window
+    std::span<const float> values;  // those inside the window
 };
 
+// The curves of one letter of one file: the same records give them their
+// points, whose dates one request keeps.
 struct Group {
     cli::RunResultsFile* file = nullptr;
     char letter = 0;
     std::vector<std::size_t> curves;
+    const SeriesValues* dated = nullptr;
+    std::span<const results::SeriesPoint> records;  // those inside the window
 };
 
 struct SeriesRead {
@@ -57,7 +64,7 @@ void plan(Call& call, std::vector<Curve>& curves, std::vector<Group>& groups, co
         cli::RunResultsFile* file;
         char letter;
         std::int32_t section;
-        std::size_t request;
+        const SeriesValues* request;
     };
     std::vector<Asked> asked;
     for (std::size_t i = 0; i < curves.size(); ++i) {
@@ -67,17 +74,19 @@ void plan(Call& call, std::vector<Curve>& curves, std::vector<Group>& groups, co
         auto same = std::find_if(asked.begin(), asked.end(), [&](const Asked& a) {
             return a.file == c.file && a.letter == c.letter && a.section == c.chosen.section;
         });
+        auto g = std::find_if(groups.begin(), groups.end(),
+                              [&](const Group& x) { return x.file == c.file && x.letter == c.letter; });
         if (same == asked.end()) {
-            const std::size_t r = c.file->engine->add(
-                results::SeriesRequest{static_cast<std::uint8_t>(c.letter), c.chosen.section, window.from, window.to});
-            asked.push_back({c.file, c.letter, c.chosen.section, r});
+            const results::SeriesRequest r{static_cast<std::uint8_t>(c.letter), c.chosen.section, window.from,
+                                           window.to};
+            const bool first_of_group = g == groups.end();
+            const SeriesValues& taken = c.file->engine->add(std::make_unique<SeriesValues>(r, first_of_group));
+            asked.push_back({c.file, c.letter, c.chosen.section, &taken});
             same = asked.end() - 1;
         }
         c.request = same->request;
-        auto g = std::find_if(groups.begin(), groups.end(),
-                              [&](const Group& x) { return x.file == c.file && x.letter == c.letter; });
         if (g == groups.end()) {
-            groups.push_back({c.file, c.letter, {}});
+            groups.push_back({c.file, c.letter, {}, c.request, {}});
             g = groups.end() - 1;
         }
         g->curves.push_back(i);
@@ -109,14 +118,20 @@ SeriesRead read_series(Call& call, const std::vector<char>& letters, const std::
     plan(call, curves, groups, window);
     call.files.run_all();
 
-    for (Curve& c : curves) {
-        const std::vector<results::SeriesPoint>& all = c.file->engine->series(c.request).points;
+    for (Group& g : groups) {
+        const std::vector<results::SeriesPoint>& all = g.dated->records();
         std::size_t count = all.size();
         while (count > 0 && !(all[count - 1].t <= window.to)) --count;  // the point past the window
-        c.points = {all.data(), count};
+        g.records = {all.data(), count};
+        for (std::size_t c : g.curves) {
+            // The same records feed every request of the group.
+            if (curves[c].request->values().size() != all.size())
+                throw std::logic_error("the requests of one letter of one file took different records");
+            curves[c].values = {curves[c].request->values().data(), count};
+        }
     }
     for (const Group& g : groups) {
-        if (!curves[g.curves.front()].points.empty()) continue;
+        if (!g.records.empty()) continue;
         std::vector<std::string> columns;
         for (std::size_t c : g.curves) columns.push_back(curves[c].column);
         cli::warn_empty_window(call.warnings, from_hours, to_hours, g.letter, call.files, *g.file, columns);
@@ -127,22 +142,23 @@ SeriesRead read_series(Call& call, const std::vector<char>& letters, const std::
     const auto& files = call.files.files();
     for (const Group& g : groups) {
         const auto f = std::find_if(files.begin(), files.end(), [&](const auto& x) { return x.get() == g.file; });
-        group_points.push_back({static_cast<std::size_t>(f - files.begin()), curves[g.curves.front()].points});
+        group_points.push_back({static_cast<std::size_t>(f - files.begin()), g.records});
     }
     const analysis::SeriesRows rows = analysis::series_rows(group_points);
     const std::size_t n = rows.dates.size();
     out.seconds = rows.dates;
     out.values.assign(curves.size() * n, std::numeric_limits<float>::quiet_NaN());
     for (const analysis::SeriesCell& cell : rows.cells)
-        for (std::size_t c : groups[cell.group].curves) out.values[c * n + cell.row] = curves[c].points[cell.point].value;
+        for (std::size_t c : groups[cell.group].curves) out.values[c * n + cell.row] = curves[c].values[cell.point];
 
     for (const Curve& c : curves) {
         std::optional<double> volume;
-        if (c.letter == 'Q' && !c.points.empty()) {
+        const std::span<const results::SeriesPoint> records = groups[c.group].records;
+        if (c.letter == 'Q' && !records.empty()) {
             std::vector<double> t, v;
-            for (const results::SeriesPoint& p : c.points) {
-                t.push_back(p.t);
-                v.push_back(static_cast<double>(p.value));
+            for (std::size_t k = 0; k < records.size(); ++k) {
+                t.push_back(records[k].t);
+                v.push_back(static_cast<double>(c.values[k]));
             }
             volume = results::hydrograph_volume(t, v);
         }
@@ -185,7 +201,7 @@ py::dict series(const std::string& base, const std::string& letters, const std::
         d["section_pk"] = c.chosen.pk;
         d["distance"] = c.chosen.distance;
         d["file"] = c.file->path;
-        d["points"] = c.points.size();
+        d["points"] = c.values.size();
         d["volume"] = read.volumes[i];
         curves.append(d);
     }
