@@ -36,6 +36,26 @@ def _run_maximum(base, letter, reaches, start_h, end_h):
         return {"base": base, "error": type(e).__name__, "message": str(e)}
 
 
+def _quantiles(values, qs):
+    """numpy's nanquantile (linear between order statistics) of each column,
+    for all columns at once: numpy's own walks the columns one by one in
+    Python when a value may be NaN. NaN for a column without a value."""
+    ordered = np.sort(values.astype(np.float64), axis=0)  # NaN last
+    count = (~np.isnan(ordered)).sum(axis=0)
+    columns = np.arange(ordered.shape[1])
+    out = []
+    for q in qs:
+        position = q * np.maximum(count - 1, 0)
+        low = np.floor(position).astype(np.intp)
+        high = np.minimum(low + 1, np.maximum(count - 1, 0))
+        below, above = ordered[low, columns], ordered[high, columns]
+        fraction = position - low
+        # As numpy's lerp: from the nearer end, so that q = 1 gives the largest exactly.
+        mixed = np.where(fraction >= 0.5, above - (above - below) * (1 - fraction), below + (above - below) * fraction)
+        out.append(np.where(count > 0, mixed, np.nan))
+    return out
+
+
 def envelope_over_runs(bases, var, reach, start=None, end=None, t0=None, quantiles=(0.1, 0.5, 0.9), client=None):
     """Per section of ``reach`` (a number or a path of reaches), over the runs
     ``bases``: the highest value of ``var`` (one letter) within
@@ -109,10 +129,8 @@ def envelope_over_runs(bases, var, reach, start=None, end=None, t0=None, quantil
         if origin is not None:
             frame["max_time"] = _time.dates(frame["max_hours"].to_numpy() * 3600.0, origin)
         frame["runs"] = has_value.sum(axis=0)
-        with warnings.catch_warnings():
-            warnings.simplefilter("ignore", RuntimeWarning)  # a section without a value in any run
-            for q in qs:
-                frame[f"q{q:g}"] = np.nanquantile(highest.astype(np.float64), q, axis=0)
+        for q, values in zip(qs, _quantiles(highest, qs)):
+            frame[f"q{q:g}"] = values
     frame.attrs.update(
         {
             "variable": letter,

@@ -66,3 +66,18 @@ def test_dask_cluster_gives_the_serial_envelope(bases):
     serial = rododori.envelope_over_runs(bases, "Q", [1, 2], start=2, end=30)
     pd.testing.assert_frame_equal(spread, serial)
     assert spread.attrs["failed"] == serial.attrs["failed"]
+
+
+def test_quantiles_are_numpys():
+    import warnings
+
+    from rododori.envelope import _quantiles
+
+    values = np.array([[1, np.nan, 5, np.nan, 2], [3, np.nan, 5, 7, 2], [2, np.nan, 5, np.nan, np.nan],
+                       [10, np.nan, 5, np.nan, 4]], dtype=np.float32)
+    qs = [0, 0.1, 0.5, 0.75, 1]
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", RuntimeWarning)
+        expected = [np.nanquantile(values.astype(np.float64), q, axis=0) for q in qs]
+    for q, got, want in zip(qs, _quantiles(values, qs), expected):
+        np.testing.assert_array_equal(got, want, err_msg=str(q))
