@@ -18,15 +18,19 @@ import sys
 import netCDF4
 import numpy as np
 
-T0 = {"series": "2024-01-15T06:00", "profile": "2024-01-15 06:00+01:00", "profile_path": "2024-02-28T12:00Z",
+T0 = {"series": "2024-01-15T06:00", "odd_series": "2024-01-15T06:00", "profile": "2024-01-15 06:00+01:00", "profile_path": "2024-02-28T12:00Z",
       "summary": "1969-12-31T20:00-03:30"}
-UNITS = {"series": "hours since 2024-01-15 06:00:00", "profile": "hours since 2024-01-15 06:00:00 +01:00",
+UNITS = {"series": "hours since 2024-01-15 06:00:00", "odd_series": "hours since 2024-01-15 06:00:00", "profile": "hours since 2024-01-15 06:00:00 +01:00",
          "profile_path": "hours since 2024-02-28 12:00:00 UTC", "summary": "hours since 1969-12-31 20:00:00 -03:30"}
 CASES = {
     "series": ["series", "crue", "--var", "Q,Z,V", "--at", "1:6000", "--at", "2:1515=Aval", "--section", "145",
                "--at", "1:6000", "--from", "10", "--to", "20"],
     "profile": ["profile", "crue", "--var", "Z,Q", "--reach", "3", "--time", "24", "--time", "1.5", "--time", "last",
                 "--max", "--min", "--from", "10", "--to", "30"],
+    # A run whose curves a table can get wrong (tests/browser/make_odd_run.cpp):
+    # concentrations in their own file at dates of their own, a date stored
+    # twice, dates back in time, NaN.
+    "odd_series": ["series", "odd", "--var", "Q,C,Z", "--at", "1:400", "--at", "2:100", "--at", "2:60"],
     # A path of two reaches: its sections along the distance from its first one.
     "profile_path": ["profile", "crue", "--var", "Z", "--reach", "3,1", "--time", "24", "--max"],
     # A summary of curves of two letters, dates before 1970 with an offset.
@@ -86,20 +90,21 @@ def check_described(nc):
             check(var.getncattr("units") == "m", f"{var.name}: units")
 
 
-def check_series(nc, rows):
+def check_series(nc, rows, case):
     header = list(rows[0].keys())
     columns = [c for c in header if c not in ("time", "hours")]
     check(nc.featureType == "timeSeries", "featureType")
     check(len(nc.dimensions["time"]) == len(rows), "time dimension: one per row")
     time = nc["time"]
-    check(time.units == UNITS["series"] and time.standard_name == "time" and time.axis == "T", "time attributes")
+    check(time.units == UNITS[case] and time.standard_name == "time" and time.axis == "T", "time attributes")
     check([float(r["hours"]) for r in rows] == list(time[:]), "time: the CSV's hours")
     names = list(nc["station_name"][:])
     check(nc["station_name"].cf_role == "timeseries_id", "station_name: cf_role")
-    # A place asked twice is one station.
-    check(names == ["1:6000", "Aval", "s145"], f"stations {names}")
-    check(list(nc["reach"][:]) == [1, 2, 1] and list(nc["section"][1:]) != [], "reach per station")
-    check(list(nc["pk"][:2]) == [6000.0, 1515.0], "pk per station")
+    if case == "series":
+        # A place asked twice is one station.
+        check(names == ["1:6000", "Aval", "s145"], f"stations {names}")
+        check(list(nc["reach"][:]) == [1, 2, 1] and list(nc["section"][1:]) != [], "reach per station")
+        check(list(nc["pk"][:2]) == [6000.0, 1515.0], "pk per station")
     for column in columns:
         letter, place = column.split("_", 1)
         station = [n.replace(":", "_") for n in names].index(place)
@@ -198,11 +203,12 @@ def main():
         check(nc.source.startswith("rododori "), "source")
         check(nc.history == "rododori " + " ".join(a if " " not in a else f"'{a}'" for a in args + ["--format", "netcdf", "-o", name]),
               f"history {nc.history}")
-        check(nc.results_file == "crue.bin", "results_file")
+        check(nc.results_file == ("odd.bin, odd_c.bin" if case == "odd_series" else "crue.bin"),
+              f"results_file {nc.results_file}")
         check(nc.title != "", "title")
         check_described(nc)
-        if case == "series":
-            check_series(nc, rows)
+        if case in ("series", "odd_series"):
+            check_series(nc, rows, case)
         elif case == "summary":
             check_summary(nc, rows)
         else:
