@@ -265,8 +265,9 @@
         chart(charts, heading, "Date (heures)", (v) => hoursText(v), yLabel, lines);
         continue;
       }
-      // With a date for time 0, the dates as the table writes them: those of
-      // the document under the mouse, made alike between them.
+      // With a date for time 0, dates as the table writes them: under the
+      // mouse the point's own date from the document, on the ticks the same
+      // text made from their hours.
       const readout = (v, i, l) => {
         const dates = l >= 0 ? curves[l].dates : null;
         return Array.isArray(dates) && i >= 0 && typeof dates[i] === "string" ? dates[i] : calendar(v);
