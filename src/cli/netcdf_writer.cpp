@@ -114,10 +114,7 @@ void fill(NetcdfFile& file, const CfDataset& dataset) {
 class TemporaryFile {
 public:
     explicit TemporaryFile(std::string name) : name_(std::move(name)) {}
-    ~TemporaryFile() {
-        platform::Error ignored;
-        if (!name_.empty()) (void)platform::remove_file(name_, ignored);
-    }
+    ~TemporaryFile() { (void)discard(); }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     const std::string& name() const { return name_; }
@@ -138,6 +135,16 @@ public:
         name_.clear();
     }
 
+    // Removes the file; the text to add to a failure when it stays.
+    std::string discard() {
+        if (name_.empty()) return "";
+        const std::string name = std::move(name_);
+        name_.clear();
+        platform::Error error;
+        if (platform::remove_file(name, error)) return "";
+        return " (le fichier temporaire " + name + " reste : " + french_text(error) + ")";
+    }
+
 private:
     std::string name_;
 };
@@ -152,12 +159,17 @@ void write_netcdf(const CfDataset& dataset, const std::string& path) {
         return;
     }
     TemporaryFile temporary(create_temporary_beside(path));
-    {
-        NetcdfFile file(path, temporary.name());
-        fill(file, dataset);
-        file.close();
+    try {
+        {
+            NetcdfFile file(path, temporary.name());
+            fill(file, dataset);
+            file.close();
+        }
+        temporary.replace(path);
+    } catch (const Failure& f) {
+        // The library has let go of the file: it is removed now, or named.
+        throw Failure(f.status, f.what() + temporary.discard(), f.help);
     }
-    temporary.replace(path);
 }
 
 std::string netcdf_bytes(const CfDataset& dataset, const std::string& path) {

@@ -209,6 +209,23 @@ TEST(NetcdfWriter, AFailureLeavesTheOlderFileAndNoTemporaryOne) {
         EXPECT_EQ(fixture::read_file(out), "old");
         EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"out.nc"});
     }
+    // A temporary file that cannot be removed is named.
+    {
+        platform::injected::fail(Call::flush, ErrorKind::disk_full);
+        platform::injected::Failing remove(Call::remove, ErrorKind::denied);
+        try {
+            cli::write_netcdf(with_slabs(), out);
+            ADD_FAILURE() << "written";
+        } catch (const cli::Failure& f) {
+            ASSERT_EQ(names_in(dir.path()).size(), 2u);
+            const std::string left = (dir / names_in(dir.path()).back()).string();
+            EXPECT_EQ(std::string(f.what()), "ecriture impossible dans le fichier " + out +
+                                                 " : disque plein (le fichier temporaire " + left +
+                                                 " reste : permission refusee)");
+        }
+    }
+    for (const std::string& name : names_in(dir.path()))
+        if (name != "out.nc") std::filesystem::remove(dir / name);
     // A slab that does not fit its variable is a fault of the tool, with no file left either.
     cli::CfDataset d = with_slabs();
     d.variables.back().float_slabs = [](const cli::CfSlabPut& put) { put(2, {1, 2, 3}); };
