@@ -112,6 +112,7 @@ const cases = {
     tz: "Pacific/Auckland",
     runs: [{ dir: example, args: ["profile", "crue", "--var", "Z", "--reach", "3", "--reach", "1", "--time", "24", "--max", "--min", "--t0", "2024-03-31T01:00+11:00"] }],
     every: 9,
+    taken: ["2024-04-01T01:00:00+11:00 (24 h)"],
   },
   example_series_summary_t0: {
     tz: "America/St_Johns",
@@ -388,6 +389,13 @@ async function checkPage(page, url, run, doc, csv, c, shot) {
         const h = [...document.querySelectorAll("#extracted h3")].find((e) => e.textContent === "Les lignes d'eau");
         return h ? [...h.nextElementSibling.tBodies[0].rows].map((r) => r.cells[4].textContent) : []; })()`);
     check(JSON.stringify(obtained) === JSON.stringify(c.obtained), "values obtained shown as " + JSON.stringify(obtained));
+  }
+  if (c.taken) {
+    // The date of each water line, as a date with --t0.
+    const taken = await page.eval(`(() => {
+        const h = [...document.querySelectorAll("#extracted h3")].find((e) => e.textContent === "Les lignes d'eau");
+        return h ? [...h.nextElementSibling.tBodies[0].rows].map((r) => r.cells[3].textContent) : []; })()`);
+    check(JSON.stringify(taken) === JSON.stringify(c.taken), "dates taken shown as " + JSON.stringify(taken));
   }
   if (doc.summary) {
     // The summary's table shows the CSV's figures, a row per curve.
