@@ -1,10 +1,15 @@
 """Calendar time: the run's time 0 as a date, and dates as hours after it."""
 import numbers
+import re
 
 import numpy as np
 import pandas as pd
 
 from .errors import BadArgument
+
+# Hours written as the command line reads them: a sign, digits with at most
+# one point, an exponent.
+_HOURS = re.compile(r"[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?")
 
 
 def origin(t0):
@@ -21,6 +26,8 @@ def hours(value, t0, name):
     """A bound or a date given as hours, or as a date after t0."""
     if value is None:
         return None
+    if isinstance(value, str) and _HOURS.fullmatch(value.strip()):
+        value = float(value)
     if isinstance(value, numbers.Real) and not isinstance(value, bool):
         h = float(value)
         if not np.isfinite(h):

@@ -98,3 +98,8 @@ def test_refusals(crue, cli, kwargs, args):
 def test_bad_arguments(crue, kwargs):
     with pytest.raises(rododori.BadArgument):
         rododori.open(crue).profile(**kwargs)
+
+
+def test_hours_as_text_are_hours(crue):
+    run = rododori.open(crue)
+    pd.testing.assert_frame_equal(run.profile("Z", reach=1, times=["1.5e1"]), run.profile("Z", reach=1, times=[15]))
