@@ -87,7 +87,14 @@ def envelope_over_runs(bases, var, reach, start=None, end=None, t0=None, quantil
     else:
         futures = client.map(_run_maximum, bases, letter=letter, reaches=reaches, start_h=start_h, end_h=end_h,
                              pure=False)
-        results = client.gather(futures)
+        results = []
+        for base, future in zip(bases, futures):
+            # A run's own failures come back as results; what else befalls a
+            # task (its worker lost, say) fails that run alone.
+            try:
+                results.append(future.result())
+            except Exception as e:  # noqa: BLE001
+                results.append({"base": base, "error": type(e).__name__, "message": f"{type(e).__name__}: {e}"})
 
     failed, partial, kept = {}, [], []
     reference = None

@@ -136,3 +136,17 @@ def test_values_are_the_engine_arrays(crue):
     while isinstance(values.base, np.ndarray):
         values = values.base
     assert type(values.base).__name__ == "PyCapsule"
+
+
+def test_threads_read_side_by_side(crue, odd_run):
+    # The pass runs with the interpreter released: calls in threads give what
+    # they give one after the other.
+    from concurrent.futures import ThreadPoolExecutor
+
+    calls = [(crue, dict(var="Q,Z", at=[(1, 6000), (3, 15000)])), (odd_run, dict(var="Z,C", at=[(2, 100)])),
+             (crue + "8", dict(var="V", sections=[145, 20]))] * 4
+    alone = [rododori.open(base).series(**kwargs) for base, kwargs in calls]
+    with ThreadPoolExecutor(4) as pool:
+        together = list(pool.map(lambda c: rododori.open(c[0]).series(**c[1]), calls))
+    for a, b in zip(alone, together):
+        pd.testing.assert_frame_equal(a, b)
