@@ -125,7 +125,7 @@ SkillScores score_pairs(std::span<const ObservationPair> pairs, std::size_t left
         if (m.constant_model) {
             s.r = Score::none(Undefined::constant_modelled);
         } else {
-            s.r = Score::of(m.sum_cross / (std::sqrt(m.sum_sq_obs) * std::sqrt(m.sum_sq_model)));
+            s.r = Score::of(m.sum_cross / std::sqrt(m.sum_sq_obs * m.sum_sq_model));
         }
     }
     s.kge_r = s.r;

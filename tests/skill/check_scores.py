@@ -194,8 +194,8 @@ def check_command(exe, cwd, args):
                 continue
             for k in ["n", "left_out"] + COLUMNS:
                 csv_value = number(row[k])
-                if not close(csv_value, sc[k]):
-                    fail(where, f"{k}: CSV {row[k]}, JSON {sc[k]}")
+                if not close(csv_value, sc.get(k)):
+                    fail(where, f"{k}: CSV {row[k]}, JSON {sc.get(k)}")
             lo = sc["from_hours"] if sc["from_hours"] is not None else -math.inf
             hi = sc["to_hours"] if sc["to_hours"] is not None else math.inf
             inside = (hours >= lo) & (hours <= hi)
