@@ -493,7 +493,7 @@ private:
                 for (CfAttribute& a : v.attributes)
                     if (a.name == "long_name")
                         a.value = std::get<std::string>(a.value) +
-                                  (observed ? " observee" : " du calcul, interpolee a la date de l'observation");
+                                  (observed ? ", observation" : ", calcul interpole a la date de l'observation");
                 v.attributes.push_back({"_FillValue", cf_fill_double});
                 v.attributes.push_back({"coordinates", std::string("time station_name")});
                 std::vector<double> values;
