@@ -167,8 +167,9 @@ const char* const info_help =
 
 const char* const skill_help =
     "Usage : rododori skill BASE --obs FICHIER --var Q[,Z...] --at BIEF:PK=NOM [--at ...]\n"
-    "                       [--t0 DATE] [--from HEURES] [--to HEURES] [--event DEBUT,FIN[=NOM] ...]\n"
-    "                       [--datum NOM=DECALAGE ...] [--missing MARQUE ...] [--requests FICHIER]\n"
+    "                       [--t0 DATE] [--from HEURES] [--to HEURES]\n"
+    "                       [--event DEBUT,FIN[=NOM] ...] [--datum NOM=DECALAGE ...]\n"
+    "                       [--missing MARQUE ...] [--requests FICHIER]\n"
     "                       [--format csv|json|html|netcdf] [--sep ,|;] [-o FICHIER] [--strict]\n"
     "\n"
     "Le calcul face aux observations de stations : chaque observation est associee a la\n"
