@@ -652,6 +652,14 @@ async function checkSkillPage(page, url, doc, csv, shot) {
     }
   });
 
+  // The readout at an observation's date: its date and hours, its value.
+  const g0 = doc.gauges[0];
+  const k0 = Math.floor(g0.pairs.hours.length / 2);
+  const legend = await readoutAt(page, 0, g0.pairs.hours[k0]);
+  const when = (g0.pairs.dates ? g0.pairs.dates[k0] + " (" : "") + g0.pairs.hours[k0] + " h" + (g0.pairs.dates ? ")" : "");
+  check(legend[0] === when, `readout of the date ${JSON.stringify(legend[0])}, expected ${when}`);
+  check(legend[2] === String(g0.pairs.observed[k0]), `readout of the observation ${JSON.stringify(legend[2])}`);
+
   // The scores: the CSV's cells, an empty cell shown as a dash or left empty.
   const shownRows = await page.eval(`[...document.getElementById("scores").tBodies[0].rows]
       .map((r) => [...r.cells].map((d) => d.textContent))`);

@@ -15,6 +15,9 @@
     const { doc, el, table, definitions, numberText, windowText, titleOf, palette } = tools;
     const state = window.rododori;
     const hoursText = (h) => (h === null || h === undefined ? "—" : numberText(h) + " h");
+    // With the date of time 0, a date is read with its hours.
+    const whenText = (h) => (tools.calendar && h !== null && h !== undefined
+      ? tools.calendar(h) + " (" + hoursText(h) + ")" : hoursText(h));
     const valueText = (v) => (v === null || v === undefined ? "—" : numberText(v));
     const unitText = (g) => (g.unit ? " (" + g.unit + ")" : "");
 
@@ -60,7 +63,7 @@
 
     for (const g of doc.gauges) {
       const what = titleOf(g.variable) + " (" + g.variable + ")" + unitText(g);
-      plot(g.gauge + " : " + what + " observé et calculé", "Date (heures)", hoursText, what, [
+      plot(g.gauge + " : " + what + " observé et calculé", "Date (heures)", whenText, what, [
         { label: "calcul", xs: g.model.hours, ys: g.model.values },
         { label: "observé", xs: g.pairs.hours, ys: g.pairs.observed, points: true },
       ]);
@@ -82,7 +85,7 @@
       ["Lignes", doc.observations.rows],
       ["Fenêtre", windowText(doc.window)],
       ["Événements", doc.events.length
-        ? doc.events.map((e) => e.event + " : de " + hoursText(e.from_hours) + " à " + hoursText(e.to_hours)).join(" ; ")
+        ? doc.events.map((e) => e.event + " : de " + whenText(e.from_hours) + " à " + whenText(e.to_hours)).join(" ; ")
         : "aucun"],
     ]));
     extracted.appendChild(el("h3", "Les stations"));
