@@ -81,7 +81,9 @@ TEST(CliSeriesSummary, DocumentAndVolumeAgreeWithTheSeries) {
         SCOPED_TRACE(a[i]["column"]);
         for (const char* same : {"column", "variable", "reach", "pk", "section", "points"}) EXPECT_EQ(a[i][same], b[i][same]);
         EXPECT_EQ(a[i].contains("volume"), b[i].contains("volume"));
-        if (a[i].contains("volume")) EXPECT_EQ(a[i]["volume"], b[i]["volume"]);
+        if (a[i].contains("volume")) {
+            EXPECT_EQ(a[i]["volume"], b[i]["volume"]);
+        }
         EXPECT_FALSE(b[i].contains("values"));
         EXPECT_EQ(b[i]["first_hours"], a[i]["hours"].front());
         EXPECT_EQ(b[i]["last_hours"], a[i]["hours"].back());
