@@ -80,7 +80,13 @@ class Run:
         last = self._network["last_section"]
         pk = self._network["pk"]
         count = np.maximum(last - first + 1, 0)
-        end_pk = lambda s: np.where(count > 0, pk[np.clip(s - 1, 0, max(len(pk) - 1, 0))], np.nan)  # noqa: E731
+
+        def end_pk(sections):
+            # NaN for a reach without a section, whose bounds name none.
+            if len(pk) == 0:
+                return np.full(len(sections), np.nan)
+            return np.where(count > 0, pk[np.clip(sections - 1, 0, len(pk) - 1)], np.nan)
+
         return pd.DataFrame(
             {
                 "first_section": first,
