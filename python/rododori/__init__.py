@@ -21,6 +21,7 @@ from .errors import (
 )
 from .frames import ProfileFrame, SeriesFrame
 from .run import Run, open  # noqa: A004
+from .skill import skill
 
 __version__ = _rododori.version
 
@@ -30,6 +31,7 @@ __all__ = [
     "SeriesFrame",
     "ProfileFrame",
     "envelope_over_runs",
+    "skill",
     "Error",
     "RunNotFound",
     "RequestRefused",
@@ -39,5 +41,5 @@ __all__ = [
     "PartialRunWarning",
 ]
 
-# rododori.compare(ref, scen, ...) and rododori.skill(run, observations, ...)
-# come here, bound to the engine's comparison and scores once they are built.
+# rododori.compare(ref, scen, ...) comes here, bound to the engine's
+# comparison of two runs once it is built.

@@ -199,6 +199,7 @@ class Run:
                 "run": self.base,
                 "curves": curves,
                 "hours": hours,
+                "seconds": seconds,
                 "t0": origin,
                 "window_hours": (from_h, to_h),
                 "warnings": [w for w, _ in got["warnings"]],

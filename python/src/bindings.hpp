@@ -9,5 +9,6 @@ void bind_network(pybind11::module_& m);
 void bind_info(pybind11::module_& m);
 void bind_series(pybind11::module_& m);
 void bind_profile(pybind11::module_& m);
+void bind_skill(pybind11::module_& m);
 
 }  // namespace rododori_python

@@ -15,4 +15,5 @@ PYBIND11_MODULE(_rododori, m) {
     rododori_python::bind_info(m);
     rododori_python::bind_series(m);
     rododori_python::bind_profile(m);
+    rododori_python::bind_skill(m);
 }
