@@ -10,6 +10,7 @@
 #include "cli/commands.hpp"
 #include "cli/failure.hpp"
 #include "cli/help.hpp"
+#include "cli/info_json.hpp"
 #include "cli/json.hpp"
 #include "cli/numbers.hpp"
 #include "cli/output.hpp"
@@ -88,7 +89,9 @@ Json json_catalogue(const std::string& path, const std::vector<std::string>& lin
     return j;
 }
 
-std::string json(const RunFiles& run, Warnings& warnings) {
+}  // namespace
+
+std::string info_json(const RunFiles& run, Warnings& warnings) {
     const run::DescribedFiles d = run::described_files(run);
     Json doc = document_head("info");
     Json r;
@@ -108,6 +111,8 @@ std::string json(const RunFiles& run, Warnings& warnings) {
     return dump(doc);
 }
 
+namespace {
+
 // info BASE [--json] [-o FILE]: the catalogue of the run.
 class InfoCommand final : public Command {
 public:
@@ -123,7 +128,7 @@ public:
         with_cli_failures([&] {
             const RunFiles run = find_run(started.base);
             if (json_) {
-                out = json(run, warnings);
+                out = info_json(run, warnings);
             } else {
                 // The lines of --info, ending with LF as every text of the command line.
                 words::catalogue_text(run, [&](const std::string& line) { out += line + "\n"; },

@@ -98,6 +98,24 @@ void check_pk(const RunResultsFile& f, std::int32_t reach, float pk) {
     }
 }
 
+results::Network::Sections reach_sections_alike(const RunResultsFiles& files, std::int32_t reach) {
+    const RunResultsFile& first_file = *files.files().front();
+    check_reach(first_file, reach);
+    const results::Network net = first_file.file->network();
+    const auto sections = net.sections_of(reach);
+    for (const auto& f : files.files()) {
+        check_reach(*f, reach);
+        const results::Network other = f->file->network();
+        const auto s = other.sections_of(reach);
+        bool same = s.first == sections.first && s.last == sections.last;
+        for (std::int32_t k = s.first; same && k <= s.last; ++k) same = other.pk(k) == net.pk(k);
+        if (!same)
+            refuse("le bief " + std::to_string(reach) + " n'a pas les memes sections dans " + first_file.path +
+                   " et dans " + f->path);
+    }
+    return sections;
+}
+
 WindowSeconds window_seconds(const std::optional<double>& from_hours, const std::optional<double>& to_hours) {
     const double forever = std::numeric_limits<double>::infinity();
     return {from_hours ? *from_hours * 3600.0 : -forever, to_hours ? *to_hours * 3600.0 : forever};

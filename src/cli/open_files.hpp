@@ -63,6 +63,10 @@ void check_reach(const RunResultsFile& f, std::int32_t reach);
 // section would be an end of the reach, not the place asked.
 void check_pk(const RunResultsFile& f, std::int32_t reach, float pk);
 
+// The sections of a reach, refused (status 1) when a file read does not
+// have the reach or describes it otherwise than the first file.
+results::Network::Sections reach_sections_alike(const RunResultsFiles& files, std::int32_t reach);
+
 // The window asked, in seconds: the whole run where a bound is not given.
 struct WindowSeconds {
     double from;

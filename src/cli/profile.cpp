@@ -17,28 +17,12 @@
 #include "cli/json_writer.hpp"
 #include "cli/numbers.hpp"
 #include "cli/profile_path.hpp"
+#include "cli/profile_times.hpp"
 #include "cli/run_json.hpp"
 
 namespace cli {
 
 namespace {
-
-struct ProfileTime {
-    enum class Kind { hours, first, last };
-    Kind kind = Kind::hours;
-    float hours = 0.0f;
-    bool operator==(const ProfileTime&) const = default;
-};
-
-// "24", "1.5", "first", "last", or a date after --t0 (its hours, so that
-// its column keeps the name of the hours); `source` names the text in a refusal.
-ProfileTime parse_profile_time(const std::string& text, const std::string& source,
-                               const std::optional<TimeOrigin>& t0) {
-    if (text == "first") return {ProfileTime::Kind::first, 0.0f};
-    if (text == "last") return {ProfileTime::Kind::last, 0.0f};
-    if (looks_like_date(text)) return {ProfileTime::Kind::hours, static_cast<float>(hours_of_date(source, text, t0))};
-    return {ProfileTime::Kind::hours, parse_hours_float(source, text)};
-}
 
 struct AtTime {
     char letter = 0;
@@ -61,35 +45,6 @@ struct Row {
     std::int32_t section = 0;
     float pk = 0.0f;
 };
-
-std::string time_label(const ProfileTime& t) {
-    switch (t.kind) {
-        case ProfileTime::Kind::first: return "first";
-        case ProfileTime::Kind::last: return "last";
-        case ProfileTime::Kind::hours: break;
-    }
-    return value_text(t.hours) + "h";
-}
-
-// How a profile's values were obtained, and the dates (seconds, as stored) of
-// the records they come from.
-struct Obtained {
-    const char* method = "not_enough_data";
-    std::vector<double> records;
-};
-
-Obtained obtained(const AtTime& a, const results::ProfileResult& r) {
-    if (a.time.kind == ProfileTime::Kind::first) return {"first_record", {r.taken_stored}};
-    if (a.time.kind == ProfileTime::Kind::last) return {"last_record", {r.taken_stored}};
-    switch (r.method) {
-        case results::ProfileMethod::exact: return {"exact", {r.taken_stored}};
-        case results::ProfileMethod::interpolated:
-            return {"interpolated", {r.lower_stored, r.upper_stored}};
-        case results::ProfileMethod::extrapolated: return {"extrapolated", {r.lower_stored, r.upper_stored}};
-        case results::ProfileMethod::not_enough_data: break;
-    }
-    return {};
-}
 
 // profile BASE --var Z[,Q...] --reach N [--time H|first|last ...] [--max] [--min] [...]
 class ProfileCommand final : public Command, private Extraction {
@@ -143,22 +98,7 @@ private:
         }
 
         for (const std::int32_t reach : reaches_) {
-            // Each reach, described alike by every file read.
-            const RunResultsFile& first_file = *files.files().front();
-            check_reach(first_file, reach);
-            const results::Network net = first_file.file->network();
-            const auto sections = net.sections_of(reach);
-            for (const auto& f : files.files()) {
-                check_reach(*f, reach);
-                const results::Network other = f->file->network();
-                const auto s = other.sections_of(reach);
-                bool same = s.first == sections.first && s.last == sections.last;
-                for (std::int32_t k = s.first; same && k <= s.last; ++k) same = other.pk(k) == net.pk(k);
-                if (!same)
-                    refuse("le bief " + std::to_string(reach) + " n'a pas les memes sections dans " + first_file.path +
-                           " et dans " + f->path);
-            }
-
+            const results::Network::Sections sections = reach_sections_alike(files, reach);
             for (AtTime& a : at_) {
                 results::ProfileRequest r{static_cast<std::uint8_t>(a.letter), sections.first, sections.last, a.date};
                 if (a.time.kind == ProfileTime::Kind::first) r.at = results::ProfileRequest::At::first_record;
@@ -204,16 +144,7 @@ private:
             // Every reach's request of a date is served alike: the records
             // they read are the same.
             const results::ProfileResult& r = a.file->engine->profile(a.requests.front());
-            const bool made = a.time.kind == ProfileTime::Kind::hours
-                                  ? r.method == results::ProfileMethod::exact ||
-                                        r.method == results::ProfileMethod::interpolated
-                                  : r.served;
-            if (made) continue;
-            const results::VariableSummary& v = files.require_stored(*a.file, a.letter);
-            const std::string asked = a.time.kind == ProfileTime::Kind::hours ? value_text(a.time.hours) + " h"
-                                                                              : time_label(a.time);
-            refuse("la date " + asked + " est hors des dates stockees de " + a.letter + " dans " + a.file->path +
-                   " : " + stored_dates_text(v));
+            if (!profile_made(a.time, r)) refuse_profile_time(a.time, a.letter, files, *a.file);
         }
         for (const Envelope& e : envelopes_) {
             if (e.file->engine->envelope(e.requests.front()).records > 0) continue;
@@ -281,7 +212,7 @@ private:
         j.key("profiles").begin_array();
         for (const AtTime& a : at_) {
             const results::ProfileResult& r = a.file->engine->profile(a.requests.front());
-            const Obtained how = obtained(a, r);
+            const Obtained how = obtained(a.time, r);
             j.begin_object();
             j.key("column").string(a.column);
             j.key("variable").string(std::string_view(&a.letter, 1));

@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "analysis/series_rows.hpp"
 #include "cli/cf_common.hpp"
 #include "cli/cf_summary.hpp"
 #include "cli/command_options.hpp"
@@ -19,6 +20,7 @@
 #include "cli/json_writer.hpp"
 #include "cli/numbers.hpp"
 #include "cli/run_json.hpp"
+#include "cli/series_places.hpp"
 #include "cli/summary.hpp"
 
 namespace cli {
@@ -49,15 +51,6 @@ struct Group {
     std::vector<std::size_t> curves;
 };
 
-// A record of a requested letter inside the window: it gives a value to each
-// curve of its group, at index k of their points.
-struct Event {
-    double t = 0.0;
-    std::int64_t record = 0;
-    std::size_t group = 0;
-    std::size_t k = 0;
-};
-
 // The hydrograph's volume of a discharge over the points written: none
 // without points.
 std::optional<double> volume_of(const Curve& c) {
@@ -72,88 +65,28 @@ std::optional<double> volume_of(const Curve& c) {
     return results::hydrograph_volume(t, v);
 }
 
-std::string column_name(char letter, const Place& p) {
-    if (!p.label.empty()) return std::string(1, letter) + "_" + p.label;
-    if (p.section) return std::string(1, letter) + "_s" + std::to_string(*p.section);
-    return std::string(1, letter) + "_" + std::to_string(p.reach) + "_" + value_text(p.pk);
-}
-
-// Two different places whose columns would have one name (a name chosen like
-// the numbers of another place) are refused before anything is read.
-void check_columns(const std::vector<Place>& places) {
-    std::map<std::string, const Place*> named;
-    for (const Place& p : places) {
-        const std::string name = column_name('X', p).substr(2);
-        const auto [it, fresh] = named.emplace(name, &p);
-        if (!fresh && !(*it->second == p))
-            throw Failure(status_usage,
-                          "deux lieux donnent la meme colonne " + name + " : donnez un autre nom a l'un d'eux");
-    }
-}
-
-// The reach of a section given by its number (the first reach that holds it),
-// refused (status 1) when the network has no such section.
-std::int32_t reach_of_section(const RunResultsFile& f, std::int32_t section) {
-    const results::Network net = f.file->network();
-    if (section < 1 || section > net.section_count())
-        refuse("la section " + std::to_string(section) + " n'existe pas : le fichier " + f.path + " a " +
-               std::to_string(net.section_count()) + " section(s)");
-    for (std::int32_t reach = 1; reach <= net.reach_count(); ++reach) {
-        const auto [first, last] = net.sections_of(reach);
-        if (first <= section && section <= last) return reach;
-    }
-    refuse("la section " + std::to_string(section) + " n'appartient a aucun bief du fichier " + f.path);
-}
-
-// Events of one file in file order, and of two files merged by date (the
-// first file first on equal dates).
-std::vector<Event> merge_by_date(const std::vector<Event>& a, const std::vector<Event>& b) {
-    std::vector<Event> out;
-    out.reserve(a.size() + b.size());
-    std::size_t i = 0, j = 0;
-    while (i < a.size() || j < b.size()) {
-        if (j == b.size() || (i < a.size() && !(b[j].t < a[i].t))) {
-            out.push_back(a[i++]);
-        } else {
-            out.push_back(b[j++]);
-        }
-    }
-    return out;
-}
-
-// Calls on_row(row_t, cells, filled) for each row of the table: a record
-// joins the row being built when it has the row's date and its curves have
-// no value in it yet.
+// Calls on_row(row_t, cells, filled) for each row of the table.
 template <class OnRow>
-void each_row(const std::vector<Curve>& curves, const std::vector<Group>& groups, const std::vector<Event>& events,
+void each_row(const std::vector<Curve>& curves, const std::vector<Group>& groups, const analysis::SeriesRows& rows,
               OnRow on_row) {
     const std::size_t n = curves.size();
     std::vector<float> cells(n);
     std::vector<char> filled(n, 0);
-    bool open = false;
-    double row_t = 0.0;
-    const auto flush = [&] {
-        on_row(row_t, cells, filled);
+    std::size_t cell = 0;
+    for (std::size_t row = 0; row < rows.dates.size(); ++row) {
+        for (; cell < rows.cells.size() && rows.cells[cell].row == row; ++cell) {
+            const analysis::SeriesCell& x = rows.cells[cell];
+            for (std::size_t c : groups[x.group].curves) {
+                cells[c] = curves[c].points[x.point].value;
+                filled[c] = 1;
+            }
+        }
+        on_row(rows.dates[row], cells, filled);
         std::fill(filled.begin(), filled.end(), 0);
-    };
-    for (const Event& e : events) {
-        const Group& g = groups[e.group];
-        bool joins = open && e.t == row_t;
-        for (std::size_t c : g.curves) joins = joins && !filled[c];
-        if (!joins) {
-            if (open) flush();
-            open = true;
-            row_t = e.t;
-        }
-        for (std::size_t c : g.curves) {
-            cells[c] = curves[c].points[e.k].value;
-            filled[c] = 1;
-        }
     }
-    if (open) flush();
 }
 
-void write_csv(const std::vector<Curve>& curves, const std::vector<Group>& groups, const std::vector<Event>& events,
+void write_csv(const std::vector<Curve>& curves, const std::vector<Group>& groups, const analysis::SeriesRows& rows,
                char separator, Output& out, const std::optional<TimeOrigin>& t0, bool units) {
     CsvTable table(out, separator);
     // With a date for time 0, the date first: a time index as it is read.
@@ -161,7 +94,7 @@ void write_csv(const std::vector<Curve>& curves, const std::vector<Group>& group
     table.field("hours");
     for (const Curve& c : curves) table.field(column_with_unit(c.column, c.letter, units));
     table.end_row();
-    each_row(curves, groups, events, [&](double row_t, const std::vector<float>& cells, const std::vector<char>& filled) {
+    each_row(curves, groups, rows, [&](double row_t, const std::vector<float>& cells, const std::vector<char>& filled) {
         if (t0) table.field(t0->date_chars(row_t).view());
         table.number(hours_of(row_t));
         for (std::size_t c = 0; c < curves.size(); ++c) {
@@ -181,7 +114,7 @@ void write_csv(const std::vector<Curve>& curves, const std::vector<Group>& group
 // values are not copied into the dataset: each station's are put together
 // from its curve's points while the file is written.
 CfDataset series_dataset(const std::vector<Curve>& curves, const std::vector<Group>& groups,
-                         const std::vector<Event>& events, const std::vector<char>& letters, const TimeOrigin& t0) {
+                         const analysis::SeriesRows& table_rows, const std::vector<char>& letters, const TimeOrigin& t0) {
     // The places, in the order of their first curve.
     std::vector<std::size_t> station_of(curves.size());
     std::vector<const Curve*> stations;
@@ -195,7 +128,7 @@ CfDataset series_dataset(const std::vector<Curve>& curves, const std::vector<Gro
     // points in the same rows.
     std::vector<double> hours;
     auto row_of = std::make_shared<std::vector<std::vector<std::size_t>>>(groups.size());
-    each_row(curves, groups, events, [&](double row_t, const std::vector<float>&, const std::vector<char>& filled) {
+    each_row(curves, groups, table_rows, [&](double row_t, const std::vector<float>&, const std::vector<char>& filled) {
         for (std::size_t g = 0; g < groups.size(); ++g)
             if (filled[groups[g].curves.front()]) (*row_of)[g].push_back(hours.size());
         hours.push_back(hours_of(row_t));
@@ -317,21 +250,10 @@ private:
         std::vector<Asked> asked;
         for (std::size_t i = 0; i < curves_.size(); ++i) {
             Curve& c = curves_[i];
-            const results::Network net = c.file->file->network();
-            std::optional<std::int32_t> s = c.place.section;
-            if (s) {
-                // Its reach and Pk are those of the network.
-                c.place.reach = reach_of_section(*c.file, *s);
-                c.place.pk = net.pk(*s);
-            } else {
-                check_reach(*c.file, c.place.reach);
-                check_pk(*c.file, c.place.reach, c.place.pk);
-                s = results::nearest_section(net, c.place.reach, c.place.pk);
-                if (!s) refuse("le bief " + std::to_string(c.place.reach) + " n'a aucune section");
-            }
-            c.section = *s;
-            c.section_pk = net.pk(*s);
-            c.distance = std::fabs(static_cast<double>(c.section_pk) - static_cast<double>(c.place.pk));
+            const ChosenSection chosen = choose_section(*c.file, c.place);
+            c.section = chosen.section;
+            c.section_pk = chosen.pk;
+            c.distance = chosen.distance;
             auto same = std::find_if(asked.begin(), asked.end(), [&](const Asked& a) {
                 return a.file == c.file && a.letter == c.letter && a.section == c.section;
             });
@@ -421,7 +343,7 @@ private:
             write_summary_table(out);
             return;
         }
-        write_csv(curves_, groups_, events(files), asked_.separator, out, asked_.t0, asked_.units);
+        write_csv(curves_, groups_, rows_of(files), asked_.separator, out, asked_.t0, asked_.units);
     }
 
     CfDataset netcdf_dataset(const RunFiles& run, const RunResultsFiles& files) override {
@@ -434,27 +356,23 @@ private:
             d.attributes = cf_global_attributes("Resume des series temporelles du calcul " + run.base, run, files);
             return d;
         }
-        CfDataset d = series_dataset(curves_, groups_, events(files), asked_.letters, *asked_.t0);
+        CfDataset d = series_dataset(curves_, groups_, rows_of(files), asked_.letters, *asked_.t0);
         d.attributes = cf_global_attributes("Series temporelles du calcul " + run.base, run, files);
         d.attributes.push_back({"featureType", std::string("timeSeries")});
         return d;
     }
 
-    // The records of each file in file order, then the files merged by date.
-    std::vector<Event> events(const RunResultsFiles& files) const {
-        std::vector<Event> events;
-        for (const auto& f : files.files()) {
-            std::vector<Event> mine;
-            for (std::size_t g = 0; g < groups_.size(); ++g) {
-                if (groups_[g].file != f.get()) continue;
-                const Curve& first = curves_[groups_[g].curves.front()];
-                for (std::size_t k = 0; k < first.count; ++k)
-                    mine.push_back({first.points[k].t, first.points[k].record, g, k});
-            }
-            std::sort(mine.begin(), mine.end(), [](const Event& a, const Event& b) { return a.record < b.record; });
-            events = merge_by_date(events, mine);
+    // The rows of the table: the records of each file in file order, then
+    // the files merged by date.
+    analysis::SeriesRows rows_of(const RunResultsFiles& files) const {
+        std::vector<analysis::SeriesGroup> points;
+        for (const Group& g : groups_) {
+            const auto f = std::find_if(files.files().begin(), files.files().end(),
+                                        [&](const auto& x) { return x.get() == g.file; });
+            const Curve& first = curves_[g.curves.front()];
+            points.push_back({static_cast<std::size_t>(f - files.files().begin()), {first.points, first.count}});
         }
-        return events;
+        return analysis::series_rows(points);
     }
 
     // A curve's summary in its document: the members after "points", in the

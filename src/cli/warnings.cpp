@@ -5,11 +5,15 @@
 
 namespace cli {
 
-void Warnings::add(std::string line) { lines_.push_back(std::move(line)); }
+void Warnings::add(std::string line) {
+    lines_.push_back(std::move(line));
+    partial_lines_.push_back(false);
+}
 
 void Warnings::add_partial(std::string line) {
     partial_ = true;
     add(std::move(line));
+    partial_lines_.back() = true;
 }
 
 Status Warnings::status() const { return partial_ ? status_partial : status_done; }

@@ -22,6 +22,8 @@ public:
     void add_partial(std::string line);
 
     const std::vector<std::string>& lines() const { return lines_; }
+    // Whether line i says that a results file ends inside a record.
+    bool partial_line(std::size_t i) const { return i < partial_lines_.size() && partial_lines_[i]; }
     bool strict() const { return strict_; }
     // 0, or 4 when a results file ends inside a record.
     Status status() const;
@@ -38,6 +40,7 @@ private:
     bool strict_;
     bool partial_ = false;
     std::vector<std::string> lines_;
+    std::vector<bool> partial_lines_;
     std::size_t told_ = 0;
 };
 
