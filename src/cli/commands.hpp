@@ -45,5 +45,6 @@ const CommandRow* find_command(const std::string& name);
 std::unique_ptr<Command> make_series_command();
 std::unique_ptr<Command> make_profile_command();
 std::unique_ptr<Command> make_info_command();
+std::unique_ptr<Command> make_compare_command();
 
 }  // namespace cli
