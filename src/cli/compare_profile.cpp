@@ -365,8 +365,26 @@ void CompareProfile::write_document(JsonWriter& j) {
             for (const Cell& cell : c.cells) j.number(get(cell));
             j.end_array();
         };
-        values("reference", [](const Cell& x) { return x.reference; });
-        values("scenario", [](const Cell& x) { return x.scenario; });
+        // Values as stored where a run has them at the section itself.
+        j.key("reference").begin_array();
+        for (const Cell& cell : c.cells) {
+            if (cell.reference) {
+                j.value(static_cast<float>(*cell.reference));
+            } else {
+                j.null();
+            }
+        }
+        j.end_array();
+        j.key("scenario").begin_array();
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            const std::optional<double>& v = c.cells[r].scenario;
+            if (v && rows_[r].match.matched == analysis::Matched::same) {
+                j.value(static_cast<float>(*v));
+            } else {
+                j.number(v);
+            }
+        }
+        j.end_array();
         values("difference", [](const Cell& x) { return x.compared.difference; });
         j.key("change").begin_array();
         for (const Cell& cell : c.cells) {

@@ -223,6 +223,11 @@ void CompareSeries::served(ComparedRun& reference, ComparedRun& scenario, Warnin
     }
 }
 
+bool CompareSeries::stored_at(const Curve& c, double t) const {
+    return c.match.matched == analysis::Matched::same &&
+           std::binary_search(c.scenario_t.begin(), c.scenario_t.end(), t - asked_.shift_seconds);
+}
+
 template <class OnRow>
 void CompareSeries::each_row(OnRow on_row) const {
     struct Event {
@@ -301,7 +306,7 @@ void CompareSeries::write_table(Output& out) {
             const double ref = c.reference_v[*at];
             const std::optional<double> s = scen[i].at(t);
             table.value(static_cast<float>(ref));
-            if (s && c.match.matched == analysis::Matched::same && std::binary_search(c.scenario_t.begin(), c.scenario_t.end(), t - asked_.shift_seconds)) {
+            if (s && stored_at(c, t)) {
                 table.value(static_cast<float>(*s));  // a stored value, as stored
             } else if (s) {
                 table.number(*s);
@@ -367,7 +372,11 @@ void CompareSeries::write_document(JsonWriter& j) {
                 if (t < last) scen = analysis::ShiftedCurve(c.scenario_t, c.scenario_v, asked_.shift_seconds);
                 last = t;
                 const std::optional<double> s = scen.at(t);
-                j.number(s);
+                if (s && stored_at(c, t)) {
+                    j.value(static_cast<float>(*s));
+                } else {
+                    j.number(s);
+                }
                 compared.push_back(analysis::compare_values(c.reference_v[k], s, tolerance));
             }
         }
@@ -540,16 +549,22 @@ void CompareSeries::write_summary_document(JsonWriter& j) {
         j.key("window");
         write_window(j, asked_.extraction.from_hours, asked_.extraction.to_hours);
         write_tolerance(j, c.letter, asked_.tolerances.at(c.letter));
-        const auto figures_member = [&](const char* key, const Figures& f) {
+        const auto figures_member = [&](const char* key, const Figures& f, bool stored) {
             j.key(key).begin_object();
-            j.key("peak").number(f.peak ? std::optional<double>(f.peak->value) : std::nullopt);
+            j.key("peak");
+            if (f.peak && stored) {
+                j.value(static_cast<float>(f.peak->value));
+            } else {
+                j.number(f.peak ? std::optional<double>(f.peak->value) : std::nullopt);
+            }
             j.key("peak_hours").number(f.peak ? std::optional<double>(hours_of(f.peak->t)) : std::nullopt);
             if (thresholds_.count(c.letter) != 0) j.key("arrival_hours").number(hours_or_none(f.arrival));
             if (c.letter == 'Q') j.key("volume").number(f.volume);
             j.end_object();
         };
-        figures_member("reference", b.reference);
-        figures_member("scenario", b.scenario);
+        // A peak is a stored value, unless the scenario's is taken between two sections.
+        figures_member("reference", b.reference, true);
+        figures_member("scenario", b.scenario, c.match.matched == analysis::Matched::same);
         j.key("peak_diff").number(b.peak.difference);
         j.key("peak_change");
         if (b.peak.change) {
