@@ -67,7 +67,8 @@ struct Figures {
     std::optional<double> volume;
 };
 
-Figures figures_of(std::span<const double> t, std::span<const double> v, std::optional<double> threshold, bool discharge) {
+// `threshold`: none when not asked.
+Figures figures_of(std::span<const double> t, std::span<const double> v, const double* threshold, bool discharge) {
     Figures f;
     f.peak = analysis::peak_of(t, v);
     if (threshold) f.arrival = analysis::first_reaching(t, v, *threshold);
@@ -167,12 +168,10 @@ void CompareSeries::served(ComparedRun& reference, ComparedRun& scenario, Warnin
     for (const char letter : asked_.extraction.letters) require_letter_in_both(reference, scenario, letter);
     std::vector<std::string> outside;
     for (Curve& c : curves_) {
-        for (const results::SeriesPoint& p : c.files[0]->engine->series(c.request).points) {
-            if (!(p.t <= window_.to)) continue;  // the point past the window
-            c.reference_t.push_back(p.t);
-            c.reference_v.push_back(static_cast<double>(p.value));
-            c.reference_records.push_back(p.record);
-        }
+        const std::vector<results::SeriesPoint>& all = c.files[0]->engine->series(c.request).points;
+        c.reference = all.data();
+        c.points = all.size();
+        while (c.points > 0 && !(all[c.points - 1].t <= window_.to)) --c.points;  // the point past the window
         if (c.match.matched == analysis::Matched::outside) outside.push_back(c.column);
         if (c.scenario_requests.empty()) continue;
         const auto values_of = [&](std::size_t request) {
@@ -193,7 +192,7 @@ void CompareSeries::served(ComparedRun& reference, ComparedRun& scenario, Warnin
     }
     for (const Group& g : groups_) {
         const Curve& first = curves_[g.curves.front()];
-        if (!first.reference_t.empty()) continue;
+        if (first.points > 0) continue;
         std::vector<std::string> columns;
         for (const std::size_t c : g.curves) columns.push_back(curves_[c].column + "_ref");
         warn_empty_window(warnings, asked_.extraction.from_hours, asked_.extraction.to_hours, g.letter,
@@ -214,11 +213,11 @@ void CompareSeries::served(ComparedRun& reference, ComparedRun& scenario, Warnin
         const analysis::Tolerance tolerance = asked_.tolerances.at(c.letter).tolerance;
         analysis::ShiftedCurve scen(c.scenario_t, c.scenario_v, asked_.shift_seconds);
         double last = -INFINITY;
-        for (std::size_t k = 0; k < c.reference_t.size(); ++k) {
-            const double t = c.reference_t[k];
+        for (std::size_t k = 0; k < c.points; ++k) {
+            const double t = c.reference_t(k);
             if (t < last) scen = analysis::ShiftedCurve(c.scenario_t, c.scenario_v, asked_.shift_seconds);
             last = t;
-            c.verdict.add(k, analysis::compare_values(c.reference_v[k], scen.at(t), tolerance));
+            c.verdict.add(k, analysis::compare_values(c.reference_v(k), scen.at(t), tolerance));
         }
     }
 }
@@ -247,8 +246,8 @@ void CompareSeries::each_row(OnRow on_row) const {
         for (std::size_t g = 0; g < groups_.size(); ++g) {
             if (groups_[g].file != f) continue;
             const Curve& first = curves_[groups_[g].curves.front()];
-            for (std::size_t k = 0; k < first.reference_t.size(); ++k)
-                mine.push_back({first.reference_t[k], first.reference_records[k], g, k});
+            for (std::size_t k = 0; k < first.points; ++k)
+                mine.push_back({first.reference[k].t, first.reference[k].record, g, k});
         }
         std::stable_sort(mine.begin(), mine.end(), [](const Event& a, const Event& b) { return a.record < b.record; });
         std::vector<Event> merged;
@@ -303,7 +302,7 @@ void CompareSeries::write_table(Output& out) {
                 for (int n = 0; n < 4; ++n) table.empty();
                 continue;
             }
-            const double ref = c.reference_v[*at];
+            const double ref = c.reference_v(*at);
             const std::optional<double> s = scen[i].at(t);
             table.value(static_cast<float>(ref));
             if (s && stored_at(c, t)) {
@@ -349,17 +348,17 @@ void CompareSeries::write_document(JsonWriter& j) {
         j.key("window");
         write_window(j, asked_.extraction.from_hours, asked_.extraction.to_hours);
         write_tolerance(j, c.letter, asked_.tolerances.at(c.letter));
-        j.key("points").integer(static_cast<std::int64_t>(c.reference_t.size()));
+        j.key("points").integer(static_cast<std::int64_t>(c.points));
         j.key("hours").begin_array();
-        for (const double t : c.reference_t) j.number(hours_of(t));
+        for (std::size_t k = 0; k < c.points; ++k) j.number(hours_of(c.reference_t(k)));
         j.end_array();
         if (t0) {
             j.key("dates").begin_array();
-            for (const double t : c.reference_t) j.string(t0->date_text(t));
+            for (std::size_t k = 0; k < c.points; ++k) j.string(t0->date_text(c.reference_t(k)));
             j.end_array();
         }
         j.key("reference").begin_array();
-        for (const double v : c.reference_v) j.value(static_cast<float>(v));
+        for (std::size_t k = 0; k < c.points; ++k) j.value(c.reference[k].value);
         j.end_array();
         const analysis::Tolerance tolerance = asked_.tolerances.at(c.letter).tolerance;
         std::vector<analysis::Compared> compared;
@@ -367,8 +366,8 @@ void CompareSeries::write_document(JsonWriter& j) {
         {
             analysis::ShiftedCurve scen(c.scenario_t, c.scenario_v, asked_.shift_seconds);
             double last = -INFINITY;
-            for (std::size_t k = 0; k < c.reference_t.size(); ++k) {
-                const double t = c.reference_t[k];
+            for (std::size_t k = 0; k < c.points; ++k) {
+                const double t = c.reference_t(k);
                 if (t < last) scen = analysis::ShiftedCurve(c.scenario_t, c.scenario_v, asked_.shift_seconds);
                 last = t;
                 const std::optional<double> s = scen.at(t);
@@ -377,7 +376,7 @@ void CompareSeries::write_document(JsonWriter& j) {
                 } else {
                     j.number(s);
                 }
-                compared.push_back(analysis::compare_values(c.reference_v[k], s, tolerance));
+                compared.push_back(analysis::compare_values(c.reference_v(k), s, tolerance));
             }
         }
         j.end_array();
@@ -394,7 +393,7 @@ void CompareSeries::write_document(JsonWriter& j) {
         }
         j.end_array();
         j.key("verdict");
-        write_verdict(j, c.verdict, [&](std::size_t k, JsonWriter& w) { w.key("hours").number(hours_of(c.reference_t[k])); });
+        write_verdict(j, c.verdict, [&](std::size_t k, JsonWriter& w) { w.key("hours").number(hours_of(c.reference_t(k))); });
         j.end_object();
     }
     j.end_array();
@@ -413,7 +412,7 @@ std::vector<std::string> CompareSeries::verdict_lines() const {
     }
     for (const Curve& c : curves_) {
         lines.push_back(verdict_text(c.column, c.letter, dates_words, c.verdict, asked_.tolerances.at(c.letter),
-                                     [&](std::size_t k) { return "a " + double_text(hours_of(c.reference_t[k])) + " h"; }));
+                                     [&](std::size_t k) { return "a " + double_text(hours_of(c.reference_t(k))) + " h"; }));
     }
     return lines;
 }
@@ -428,10 +427,16 @@ struct CompareSeries::Both {
 
 CompareSeries::Both CompareSeries::figures(const Curve& c) const {
     const std::map<char, double>::const_iterator th = thresholds_.find(c.letter);
-    const std::optional<double> threshold = th == thresholds_.end() ? std::nullopt : std::optional<double>(th->second);
+    const double* threshold = th == thresholds_.end() ? nullptr : &th->second;
     Both b;
-    b.reference = figures_of(c.reference_t, c.reference_v, threshold, c.letter == 'Q');
     std::vector<double> t, v;
+    for (std::size_t k = 0; k < c.points; ++k) {
+        t.push_back(c.reference_t(k));
+        v.push_back(c.reference_v(k));
+    }
+    b.reference = figures_of(t, v, threshold, c.letter == 'Q');
+    t.clear();
+    v.clear();
     for (std::size_t k = 0; k < c.scenario_t.size(); ++k) {
         const double at = c.scenario_t[k] + asked_.shift_seconds;
         if (at < window_.from || at > window_.to) continue;

@@ -42,10 +42,14 @@ private:
         std::size_t request = 0;       // the reference's
         std::vector<std::size_t> scenario_requests;  // the section, or the two around the Pk; none when nothing is taken
         std::size_t group = 0;                       // curves of one letter share the reference's records
-        // After the passes: the reference's points in the window, and the
-        // scenario's curve at the place on its own dates (seconds in its time).
-        std::vector<double> reference_t, reference_v;
-        std::vector<std::int64_t> reference_records;  // each point's record, to merge the groups of one file
+        // After the passes: the reference's points in the window, as its
+        // engine keeps them (not copied: a curve of a large run is millions of
+        // points), and the scenario's curve at the place on its own dates
+        // (seconds in its time), which may be taken between two sections.
+        const results::SeriesPoint* reference = nullptr;
+        std::size_t points = 0;
+        double reference_t(std::size_t k) const { return reference[k].t; }
+        double reference_v(std::size_t k) const { return static_cast<double>(reference[k].value); }
         std::vector<double> scenario_t, scenario_v;
         analysis::Verdict verdict;
     };
