@@ -84,6 +84,36 @@ std::optional<double> difference(const std::optional<double>& a, const std::opti
     return a && b && std::isfinite(*a) && std::isfinite(*b) ? std::optional<double>(*b - *a) : std::nullopt;
 }
 
+// The scenario's curve read at the reference's dates, asked in order (a
+// date back in time starts the walk again), and whether the value read is
+// one it stores, which is written as stored.
+class ScenarioReader {
+public:
+    ScenarioReader(const std::vector<double>& t, const std::vector<double>& v, double shift)
+        : t_(t), v_(v), shift_(shift), curve_(t, v, shift) {}
+    std::optional<double> at(double reference_date) {
+        if (reference_date < last_) {
+            curve_ = analysis::ShiftedCurve(t_, v_, shift_);
+            next_ = 0;
+        }
+        last_ = reference_date;
+        const double own = reference_date - shift_;
+        while (next_ < t_.size() && t_[next_] < own) ++next_;
+        stored_ = next_ < t_.size() && t_[next_] == own;
+        return curve_.at(reference_date);
+    }
+    bool stored() const { return stored_; }
+
+private:
+    const std::vector<double>& t_;
+    const std::vector<double>& v_;
+    double shift_;
+    analysis::ShiftedCurve curve_;
+    std::size_t next_ = 0;
+    double last_ = -INFINITY;
+    bool stored_ = false;
+};
+
 }  // namespace
 
 CompareSeries::CompareSeries(const CompareOptions::Checked& asked, const std::vector<std::string>& at, bool summary,
@@ -211,20 +241,10 @@ void CompareSeries::served(ComparedRun& reference, ComparedRun& scenario, Warnin
     // The verdict of each curve, over the reference's dates.
     for (Curve& c : curves_) {
         const analysis::Tolerance tolerance = asked_.tolerances.at(c.letter).tolerance;
-        analysis::ShiftedCurve scen(c.scenario_t, c.scenario_v, asked_.shift_seconds);
-        double last = -INFINITY;
-        for (std::size_t k = 0; k < c.points; ++k) {
-            const double t = c.reference_t(k);
-            if (t < last) scen = analysis::ShiftedCurve(c.scenario_t, c.scenario_v, asked_.shift_seconds);
-            last = t;
-            c.verdict.add(k, analysis::compare_values(c.reference_v(k), scen.at(t), tolerance));
-        }
+        ScenarioReader scen(c.scenario_t, c.scenario_v, asked_.shift_seconds);
+        for (std::size_t k = 0; k < c.points; ++k)
+            c.verdict.add(k, analysis::compare_values(c.reference_v(k), scen.at(c.reference_t(k)), tolerance));
     }
-}
-
-bool CompareSeries::stored_at(const Curve& c, double t) const {
-    return c.match.matched == analysis::Matched::same &&
-           std::binary_search(c.scenario_t.begin(), c.scenario_t.end(), t - asked_.shift_seconds);
 }
 
 template <class OnRow>
@@ -280,44 +300,40 @@ void CompareSeries::write_table(Output& out) {
     CsvTable table(out, asked_.extraction.separator);
     if (t0) table.field("time");
     table.field("hours");
-    for (const Curve& c : curves_) {
+    // Three columns a curve; whether each difference goes beyond the
+    // tolerance is the document's and the verdict's.
+    for (const Curve& c : curves_)
         for (const char* side : {"_ref", "_scen", "_diff"}) table.field(column_with_unit(c.column + side, c.letter, units));
-        table.field(c.column + "_change");
-    }
     table.end_row();
-    std::vector<analysis::ShiftedCurve> scen;
+    std::vector<ScenarioReader> scen;
+    scen.reserve(curves_.size());
     for (const Curve& c : curves_) scen.emplace_back(c.scenario_t, c.scenario_v, asked_.shift_seconds);
-    double last = -INFINITY;
     each_row([&](double t, const std::vector<std::optional<std::size_t>>& k) {
-        if (t < last)
-            for (std::size_t i = 0; i < curves_.size(); ++i)
-                scen[i] = analysis::ShiftedCurve(curves_[i].scenario_t, curves_[i].scenario_v, asked_.shift_seconds);
-        last = t;
         if (t0) table.field(t0->date_text(t));
         table.number(hours_of(t));
         for (std::size_t i = 0; i < curves_.size(); ++i) {
             const Curve& c = curves_[i];
             const std::optional<std::size_t> at = k[c.group];
             if (!at) {
-                for (int n = 0; n < 4; ++n) table.empty();
+                for (int n = 0; n < 3; ++n) table.empty();
                 continue;
             }
-            const double ref = c.reference_v(*at);
+            const float ref = c.reference[*at].value;
             const std::optional<double> s = scen[i].at(t);
-            table.value(static_cast<float>(ref));
-            if (s && stored_at(c, t)) {
-                table.value(static_cast<float>(*s));  // a stored value, as stored
-            } else if (s) {
-                table.number(*s);
-            } else {
+            table.value(ref);
+            if (!s) {
                 table.empty();
+                table.empty();
+                continue;
             }
-            const analysis::Compared d = analysis::compare_values(ref, s, asked_.tolerances.at(c.letter).tolerance);
-            if (d.difference) {
-                table.number(*d.difference);
-                table.field(change_word(*d.change));
+            if (scen[i].stored()) {
+                table.value(static_cast<float>(*s));  // a stored value, as stored
             } else {
-                table.empty();
+                table.number(*s);
+            }
+            if (std::isfinite(ref)) {
+                table.number(*s - static_cast<double>(ref));
+            } else {
                 table.empty();
             }
         }
@@ -364,14 +380,10 @@ void CompareSeries::write_document(JsonWriter& j) {
         std::vector<analysis::Compared> compared;
         j.key("scenario").begin_array();
         {
-            analysis::ShiftedCurve scen(c.scenario_t, c.scenario_v, asked_.shift_seconds);
-            double last = -INFINITY;
+            ScenarioReader scen(c.scenario_t, c.scenario_v, asked_.shift_seconds);
             for (std::size_t k = 0; k < c.points; ++k) {
-                const double t = c.reference_t(k);
-                if (t < last) scen = analysis::ShiftedCurve(c.scenario_t, c.scenario_v, asked_.shift_seconds);
-                last = t;
-                const std::optional<double> s = scen.at(t);
-                if (s && stored_at(c, t)) {
+                const std::optional<double> s = scen.at(c.reference_t(k));
+                if (s && scen.stored()) {
                     j.value(static_cast<float>(*s));
                 } else {
                     j.number(s);

@@ -62,9 +62,6 @@ private:
     // group g's point at the row's date, or none.
     template <class OnRow>
     void each_row(OnRow on_row) const;
-    // Whether the scenario's value at the reference's date `t` is one it
-    // stores, to be written as stored.
-    bool stored_at(const Curve& c, double t) const;
     struct Both;
     Both figures(const Curve& c) const;
     // The verdict of the peaks of each letter over the places.

@@ -290,24 +290,24 @@ TEST(CliCompare, SeriesOnTheReferencesDatesNeverExtrapolated) {
         // Z at Pk 300: 100.75 + f(h). The scenario's odd hours lie between its
         // stored ones; its last date is 4 h.
         {"stored every 2 h", every_two_hours, "",
-         "0,100.75,100.75,0,unchanged\n1,101.75,102.25,0.5,raised\n2,103.75,103.75,0,unchanged\n"
-         "3,102.75,102.75,0,unchanged\n4,101.75,101.75,0,unchanged\n5,100.75,,,\n"},
+         "0,100.75,100.75,0\n1,101.75,102.25,0.5\n2,103.75,103.75,0\n"
+         "3,102.75,102.75,0\n4,101.75,101.75,0\n5,100.75,,\n"},
         // The flood an hour later, read an hour later: the same, but past the
         // scenario's last date.
         {"aligned by a shift", delayed, " --scen-shift -1",
-         "0,100.75,100.75,0,unchanged\n1,101.75,101.75,0,unchanged\n2,103.75,103.75,0,unchanged\n"
-         "3,102.75,102.75,0,unchanged\n4,101.75,101.75,0,unchanged\n5,100.75,,,\n"},
+         "0,100.75,100.75,0\n1,101.75,101.75,0\n2,103.75,103.75,0\n"
+         "3,102.75,102.75,0\n4,101.75,101.75,0\n5,100.75,,\n"},
         {"not aligned", delayed, " --from 1 --to 3",
-         "1,101.75,100.75,-1,lowered\n2,103.75,101.75,-2,lowered\n3,102.75,103.75,1,raised\n"},
+         "1,101.75,100.75,-1\n2,103.75,101.75,-2\n3,102.75,103.75,1\n"},
         // Between the scenario's sections at 200 and 400.
-        {"interpolated in Pk", recut, " --to 1", "0,100.75,100.75,0,unchanged\n1,101.75,101.75,0,unchanged\n"},
+        {"interpolated in Pk", recut, " --to 1", "0,100.75,100.75,0\n1,101.75,101.75,0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const TwoRuns runs({}, c.scenario);
         const RunResult r = runs.compare(std::string("series ref scen --var Z --at 1:300") + c.options);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out, std::string("hours,Z_1_300_ref,Z_1_300_scen,Z_1_300_diff,Z_1_300_change\n") + c.rows);
+        EXPECT_EQ(r.out, std::string("hours,Z_1_300_ref,Z_1_300_scen,Z_1_300_diff\n") + c.rows);
     }
 
     // The document tells how the place was matched, with the tolerance and the verdict.
@@ -456,5 +456,5 @@ TEST(CliCompare, NetworksThatDifferElsewhereAndAPartialScenario) {
     // Q of 5 h is the record cut: the last row has the reference alone.
     const std::vector<std::string> lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[6], "5,10,,,");
+    EXPECT_EQ(lines[6], "5,10,,");
 }
