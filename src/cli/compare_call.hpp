@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/calendar.hpp"
 #include "cli/cf_dataset.hpp"
 #include "cli/compare_options.hpp"
 #include "cli/compare_runs.hpp"
@@ -27,6 +28,9 @@ public:
     virtual void write_document(JsonWriter& j) = 0;
     // The verdict, one French line per compared column.
     virtual std::vector<std::string> verdict_lines() const = 0;
+    // The NetCDF dataset of the call (--format netcdf, which needs --t0), its
+    // global attributes aside.
+    virtual CfDataset netcdf_dataset(const TimeOrigin& t0) = 0;
 };
 
 // The call: `command` is "profile" or "series", as the document names it.

@@ -32,6 +32,7 @@ public:
     void write_table(Output& out) override;
     void write_document(JsonWriter& j) override;
     std::vector<std::string> verdict_lines() const override;
+    CfDataset netcdf_dataset(const TimeOrigin& t0) override;
 
 private:
     // A row: a section of the reference, and where its Pk falls in the scenario.

@@ -29,6 +29,7 @@ public:
     void write_table(Output& out) override;
     void write_document(JsonWriter& j) override;
     std::vector<std::string> verdict_lines() const override;
+    CfDataset netcdf_dataset(const TimeOrigin& t0) override;
 
 private:
     struct Curve {

@@ -14,6 +14,16 @@ const char* change_word(analysis::Change c) {
     return "";
 }
 
+const char* matched_word(analysis::Matched m) {
+    switch (m) {
+        case analysis::Matched::same: return "same";
+        case analysis::Matched::interpolated: return "interpolated";
+        case analysis::Matched::too_far: return "too_far";
+        case analysis::Matched::outside: return "outside";
+    }
+    return "";
+}
+
 void write_tolerance(JsonWriter& j, char letter, const LetterTolerance& t) {
     j.key("tolerance").begin_object();
     j.key("amount").number(t.tolerance.amount);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "analysis/compare_sections.hpp"
 #include "analysis/compare_values.hpp"
 #include "cli/compare_options.hpp"
 #include "cli/json_writer.hpp"
@@ -14,6 +15,8 @@ namespace cli {
 
 // "raised", "lowered", "unchanged": the values of the _change columns.
 const char* change_word(analysis::Change c);
+// "same", "interpolated", "too_far", "outside": the values of the matched column.
+const char* matched_word(analysis::Matched m);
 
 // {"amount": .., "relative": .., "from": "asked"|"default"|"none"}
 void write_tolerance(JsonWriter& j, char letter, const LetterTolerance& t);
