@@ -226,17 +226,9 @@ void CompareSeries::served(ComparedRun& reference, ComparedRun& scenario, Warnin
         warnings.add("hors des biefs du scenario (le Pk de la section de la reference n'y est pas) : colonnes du "
                      "scenario vides pour " + listed);
     }
-    if (summary_) {
-        summarize();
-        return;
-    }
-    // The verdict of each curve, over the reference's dates.
-    for (Curve& c : curves_) {
-        const analysis::Tolerance tolerance = asked_.tolerances.at(c.letter).tolerance;
-        ScenarioReader scen(c.scenario_t, c.scenario_v, asked_.shift_seconds);
-        for (std::size_t k = 0; k < c.points; ++k)
-            c.verdict.add(k, analysis::compare_values(c.reference_v(k), scen.at(c.reference_t(k)), tolerance));
-    }
+    // The verdict of each curve over the reference's dates is made as the
+    // curves are written, in one walk (it is told after the output).
+    if (summary_) summarize();
 }
 
 template <class OnRow>
@@ -298,13 +290,18 @@ void CompareSeries::write_table(Output& out) {
         for (const char* side : {"_ref", "_scen", "_diff"}) table.field(column_with_unit(c.column + side, c.letter, units));
     table.end_row();
     std::vector<ScenarioReader> scen;
+    std::vector<analysis::Tolerance> tolerances;
     scen.reserve(curves_.size());
-    for (const Curve& c : curves_) scen.emplace_back(c.scenario_t, c.scenario_v, asked_.shift_seconds);
+    for (Curve& c : curves_) {
+        scen.emplace_back(c.scenario_t, c.scenario_v, asked_.shift_seconds);
+        tolerances.push_back(asked_.tolerances.at(c.letter).tolerance);
+        c.verdict = {};
+    }
     each_row([&](double t, const std::vector<std::optional<std::size_t>>& k) {
         if (t0) table.field(t0->date_text(t));
         table.number(hours_of(t));
         for (std::size_t i = 0; i < curves_.size(); ++i) {
-            const Curve& c = curves_[i];
+            Curve& c = curves_[i];
             const std::optional<std::size_t> at = k[c.group];
             if (!at) {
                 for (int n = 0; n < 3; ++n) table.empty();
@@ -312,6 +309,7 @@ void CompareSeries::write_table(Output& out) {
             }
             const float ref = c.reference[*at].value;
             const std::optional<double> s = scen[i].at(t);
+            c.verdict.add(*at, analysis::compare_values(static_cast<double>(ref), s, tolerances[i]));
             table.value(ref);
             if (!s) {
                 table.empty();
@@ -341,7 +339,7 @@ void CompareSeries::write_document(JsonWriter& j) {
     }
     const std::optional<TimeOrigin>& t0 = asked_.extraction.t0;
     j.key("curves").begin_array();
-    for (const Curve& c : curves_) {
+    for (Curve& c : curves_) {
         j.begin_object();
         j.key("column").string(c.column);
         j.key("variable").string(std::string_view(&c.letter, 1));
@@ -370,6 +368,7 @@ void CompareSeries::write_document(JsonWriter& j) {
         j.end_array();
         const analysis::Tolerance tolerance = asked_.tolerances.at(c.letter).tolerance;
         std::vector<analysis::Compared> compared;
+        c.verdict = {};
         j.key("scenario").begin_array();
         {
             ScenarioReader scen(c.scenario_t, c.scenario_v, asked_.shift_seconds);
@@ -381,6 +380,7 @@ void CompareSeries::write_document(JsonWriter& j) {
                     j.number(s);
                 }
                 compared.push_back(analysis::compare_values(c.reference_v(k), s, tolerance));
+                c.verdict.add(k, compared.back());
             }
         }
         j.end_array();
@@ -612,18 +612,24 @@ CfDataset CompareSeries::netcdf_dataset(const TimeOrigin& t0) {
     std::vector<std::vector<float>> ref(curves_.size());
     std::vector<std::vector<double>> scen(curves_.size()), diff(curves_.size());
     std::vector<ScenarioReader> readers;
+    std::vector<analysis::Tolerance> tolerances;
     readers.reserve(curves_.size());
-    for (const Curve& c : curves_) readers.emplace_back(c.scenario_t, c.scenario_v, asked_.shift_seconds);
+    for (Curve& c : curves_) {
+        readers.emplace_back(c.scenario_t, c.scenario_v, asked_.shift_seconds);
+        tolerances.push_back(asked_.tolerances.at(c.letter).tolerance);
+        c.verdict = {};
+    }
     each_row([&](double t, const std::vector<std::optional<std::size_t>>& k) {
         hours.push_back(hours_of(t));
         for (std::size_t i = 0; i < curves_.size(); ++i) {
-            const Curve& c = curves_[i];
+            Curve& c = curves_[i];
             const std::optional<std::size_t> at = k[c.group];
             const std::optional<double> s = at ? readers[i].at(t) : std::nullopt;
             const float r = at ? c.reference[*at].value : cf_fill_float;
             ref[i].push_back(r);
             scen[i].push_back(s ? *s : cf_fill_double);
             diff[i].push_back(at && s && std::isfinite(r) ? *s - static_cast<double>(r) : cf_fill_double);
+            if (at) c.verdict.add(*at, analysis::compare_values(static_cast<double>(r), s, tolerances[i]));
         }
     });
     const std::size_t rows = hours.size();
