@@ -2,6 +2,7 @@
 
 #include <date/date.h>
 
+#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -121,10 +122,50 @@ std::string TimeOrigin::offset_text() const {
     return offset_of(*offset);
 }
 
-std::string TimeOrigin::date_text(double seconds_after) const {
-    if (!std::isfinite(seconds_after) || std::fabs(seconds_after) > max_seconds_from_origin) return "";
+DateChars TimeOrigin::date_chars(double seconds_after) const {
+    DateChars out;
+    if (!std::isfinite(seconds_after) || std::fabs(seconds_after) > max_seconds_from_origin) return out;
+    // The calendar's fields from <chrono>; only their digits are put by hand,
+    // as date.h's "%Y-%m-%dT%H:%M:%S" writes them (a year of at least four
+    // digits, its sign before them), at a small part of its cost.
     const std::chrono::sys_seconds when = start + seconds{std::llround(seconds_after)};
-    return date::format("%Y-%m-%dT%H:%M:%S", when) + offset_text();
+    const std::chrono::sys_days day = std::chrono::floor<std::chrono::days>(when);
+    const std::chrono::year_month_day date{day};
+    const std::chrono::hh_mm_ss<seconds> time{when - day};
+    char* at = out.chars;
+    const auto two_digits = [&](auto n) {
+        *at++ = static_cast<char>('0' + n / 10);
+        *at++ = static_cast<char>('0' + n % 10);
+    };
+    int year = static_cast<int>(date.year());
+    if (year < 0) {
+        *at++ = '-';
+        year = -year;
+    }
+    for (int width = 1000; width > 1 && year < width; width /= 10) *at++ = '0';
+    at = std::to_chars(at, out.chars + sizeof out.chars, year).ptr;
+    *at++ = '-';
+    two_digits(static_cast<unsigned>(date.month()));
+    *at++ = '-';
+    two_digits(static_cast<unsigned>(date.day()));
+    *at++ = 'T';
+    two_digits(time.hours().count());
+    *at++ = ':';
+    two_digits(time.minutes().count());
+    *at++ = ':';
+    two_digits(time.seconds().count());
+    if (with_z) {
+        *at++ = 'Z';
+    } else if (offset) {
+        const auto total = offset->count();
+        const auto magnitude = total < 0 ? -total : total;
+        *at++ = total < 0 ? '-' : '+';
+        two_digits(magnitude / 60 % 100);
+        *at++ = ':';
+        two_digits(magnitude % 60);
+    }
+    out.size = static_cast<std::size_t>(at - out.chars);
+    return out;
 }
 
 double TimeOrigin::seconds_to(const TimeOrigin& date) const {

@@ -4,10 +4,20 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace cli {
+
+// A date's text held in place: tables and documents write one per point, with
+// no string of its own.
+struct DateChars {
+    char chars[48];
+    std::size_t size = 0;  // 0: no date
+    std::string_view view() const { return {chars, size}; }
+};
 
 // The date of the run's time 0, from --t0 (ISO 8601: 2024-01-15T06:00,
 // 2024-01-15T06:00:00Z, 2024-01-15 06:00+01:00). A date without an offset is
@@ -18,7 +28,9 @@ struct TimeOrigin {
     // The date `seconds` after time 0 (seconds rounded to the nearest second), ISO 8601 to the
     // second with the offset as given: "2024-01-15T06:30:00", "2024-01-15T06:30:00+01:00", "...Z" when given as Z.
     // A number of seconds that is not finite or lies beyond the calendar gives "".
-    std::string date_text(double seconds) const;
+    std::string date_text(double seconds) const { return std::string(date_chars(seconds).view()); }
+    // The same text, without a string: what tables and documents write for each point.
+    DateChars date_chars(double seconds) const;
     // The same from hours, as the run counts its time.
     std::string date_text_hours(double hours) const { return date_text(hours * 3600.0); }
     // The seconds from time 0 to a date given in the same form (its offset, if any, must agree

@@ -1,11 +1,12 @@
 // A NetCDF dataset as the commands describe it, before any library is
 // involved: dimensions, global attributes and variables with their values,
 // in the order they are to be written. The commands fill one; the NetCDF
-// writer turns it into a file's bytes.
+// writer turns it into a file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -27,11 +28,19 @@ struct CfAttribute {
 using CfValues = std::variant<std::vector<std::int32_t>, std::vector<float>, std::vector<double>,
                               std::vector<std::string>>;
 
+// Puts one slab of a variable: the cells at index `first` of its first
+// dimension, laid out along the others.
+using CfSlabPut = std::function<void(std::size_t first, const std::vector<float>& cells)>;
+
 struct CfVariable {
     std::string name;
     std::vector<std::string> dimensions;  // none: a scalar
     std::vector<CfAttribute> attributes;
     CfValues values;
+    // Values of single precision too many to hold at once beside the curves
+    // they come from: made slab by slab while the file is written, by calls of
+    // `put` (any slab not put holds the fill value). `values` is then empty.
+    std::function<void(const CfSlabPut& put)> float_slabs = {};
 };
 
 struct CfDataset {

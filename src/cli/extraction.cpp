@@ -110,7 +110,7 @@ void extract(Extraction& extraction, const std::string& base, Format format, con
         warnings.report();
 
         if (format == Format::netcdf) {
-            write_output(output, netcdf_bytes(extraction.netcdf_dataset(run, files), *output));
+            write_netcdf(extraction.netcdf_dataset(run, files), *output);
             return;
         }
         Output out(output);

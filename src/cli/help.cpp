@@ -64,7 +64,9 @@ const char* const series_help =
     "                    reach, pk, section, points, first_hours, last_hours, max, max_hours,\n"
     "                    min, min_hours, mean (moyenne arithmetique des points ecrits, NaN\n"
     "                    laisses de cote ; max et min a leur premiere date), volume (Q\n"
-    "                    seulement, celui du JSON) ; cases vides sans point ou sans nombre\n"
+    "                    seulement, celui du JSON) ; cases vides sans point ou sans nombre ;\n"
+    "                    avec --t0, les dates first_time, last_time, max_time, min_time\n"
+    "                    apres leurs heures\n"
     RODODORI_OUTPUT_OPTIONS
     "\n"
     "Nombres : signe facultatif, chiffres avec au plus un point decimal, exposant\n"

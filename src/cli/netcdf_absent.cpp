@@ -7,8 +7,16 @@ namespace cli {
 
 bool netcdf_built() { return false; }
 
-std::string netcdf_bytes(const CfDataset&, const std::string&) {
+namespace {
+
+[[noreturn]] void refuse_netcdf() {
     throw Failure(status_usage, "--format netcdf n'est pas disponible : ce rododori est construit sans la bibliotheque NetCDF");
 }
+
+}  // namespace
+
+void write_netcdf(const CfDataset&, const std::string&) { refuse_netcdf(); }
+
+std::string netcdf_bytes(const CfDataset&, const std::string&) { refuse_netcdf(); }
 
 }  // namespace cli

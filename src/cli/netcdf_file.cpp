@@ -23,9 +23,12 @@ bool holds_nothing(const std::vector<std::size_t>& lengths) {
 }  // namespace
 
 NetcdfFile::NetcdfFile(std::string name) : name_(std::move(name)) {
-    // In memory: the bytes are written out as any other output is, through
-    // a temporary file that takes the place of the file once whole.
     check(nc_create_mem(name_.c_str(), NC_NETCDF4, 0, &id_), "creation");
+    open_ = true;
+}
+
+NetcdfFile::NetcdfFile(std::string name, const std::string& path) : name_(std::move(name)) {
+    check(nc_create(path.c_str(), NC_NETCDF4 | NC_CLOBBER, &id_), "creation");
     open_ = true;
 }
 
@@ -95,6 +98,21 @@ void NetcdfFile::put_values(int variable, const std::vector<std::size_t>& length
     for (const std::string& v : values) texts.push_back(v.c_str());
     const std::vector<std::size_t> start = origin_of(lengths);
     check(nc_put_vara_string(id_, variable, start.data(), lengths.data(), texts.data()), "valeurs");
+}
+
+void NetcdfFile::put_slab(int variable, const std::vector<std::size_t>& lengths, std::size_t first,
+                          const float* values) {
+    if (holds_nothing(lengths)) return;
+    std::vector<std::size_t> start = origin_of(lengths);
+    std::vector<std::size_t> count = lengths;
+    start.front() = first;
+    count.front() = 1;
+    check(nc_put_vara_float(id_, variable, start.data(), count.data(), values), "valeurs");
+}
+
+void NetcdfFile::close() {
+    open_ = false;
+    check(nc_close(id_), "fermeture");
 }
 
 std::string NetcdfFile::close_to_bytes() {

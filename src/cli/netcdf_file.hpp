@@ -1,6 +1,7 @@
-// A NetCDF-4 file made in memory through the NetCDF C library: every call's
-// status is checked, a failure is a Failure with status 3 naming what was
-// being done, and a file not closed is abandoned by its destructor.
+// A NetCDF-4 file made through the NetCDF C library, on the disk or in
+// memory: every call's status is checked, a failure is a Failure with status
+// 3 naming what was being done, and a file not closed is abandoned by its
+// destructor.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +15,11 @@ namespace cli {
 
 class NetcdfFile {
 public:
-    // The file that netcdf_bytes will name in its messages.
+    // A file made in memory (close_to_bytes), `name` in messages.
     explicit NetcdfFile(std::string name);
+    // A file written at `path` as it is made, over whatever file is there
+    // (close), `name` in messages.
+    NetcdfFile(std::string name, const std::string& path);
     ~NetcdfFile();
     NetcdfFile(const NetcdfFile&) = delete;
     NetcdfFile& operator=(const NetcdfFile&) = delete;
@@ -39,8 +43,14 @@ public:
     void put_values(int variable, const std::vector<std::size_t>& lengths, const double* values);
     void put_values(int variable, const std::vector<std::size_t>& lengths, const std::vector<std::string>& values);
 
-    // Closes the file and gives its bytes.
+    // The cells at index `first` of the first dimension of a variable whose
+    // dimensions have these lengths.
+    void put_slab(int variable, const std::vector<std::size_t>& lengths, std::size_t first, const float* values);
+
+    // Closes the file made in memory and gives its bytes.
     std::string close_to_bytes();
+    // Closes the file made on the disk: all of it is written.
+    void close();
 
 private:
     // A Failure (status 3) when `status` is not NC_NOERR.

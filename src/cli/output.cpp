@@ -23,6 +23,20 @@ std::string temporary_name(const std::string& path, unsigned attempt) {
     return name + ".tmp";
 }
 
+// Creates a new file of a name beside `path`, for writing; `name` is its
+// name, or "" with `error` set when none could be created.
+platform::Handle create_beside(const std::string& path, std::string& name, platform::Error& error) {
+    platform::Handle handle = platform::invalid_handle;
+    for (unsigned attempt = 0; attempt < 100 && handle == platform::invalid_handle; ++attempt) {
+        bool taken = false;
+        name = temporary_name(path, attempt);
+        handle = platform::create_new(name, error, taken);
+        if (!taken) break;
+    }
+    if (handle == platform::invalid_handle) name.clear();
+    return handle;
+}
+
 }  // namespace
 
 std::optional<std::string> output_file(const std::optional<std::string>& option) {
@@ -61,17 +75,23 @@ Output::Output(const std::optional<std::string>& path) : path_(path), handle_(pl
     if (platform::kind_of(*path_) == platform::NameKind::other) {
         handle_ = platform::open_update(*path_, error);
     } else {
-        handle_ = platform::invalid_handle;
-        for (unsigned attempt = 0; attempt < 100 && handle_ == platform::invalid_handle; ++attempt) {
-            bool taken = false;
-            temporary_ = temporary_name(*path_, attempt);
-            handle_ = platform::create_new(temporary_, error, taken);
-            if (!taken) break;
-        }
-        if (handle_ == platform::invalid_handle) temporary_.clear();
+        handle_ = create_beside(*path_, temporary_, error);
     }
     if (handle_ == platform::invalid_handle) file_failure("impossible de creer le fichier " + *path_ + " : " + french_text(error));
     open_ = true;
+}
+
+std::string create_temporary_beside(const std::string& path) {
+    std::string name;
+    platform::Error error;
+    const platform::Handle handle = create_beside(path, name, error);
+    if (handle == platform::invalid_handle) file_failure("impossible de creer le fichier " + path + " : " + french_text(error));
+    if (!platform::close(handle, error)) {
+        platform::Error ignored;
+        (void)platform::remove_file(name, ignored);
+        file_failure("impossible de creer le fichier " + path + " : " + french_text(error));
+    }
+    return name;
 }
 
 Output::~Output() { (void)discard(); }

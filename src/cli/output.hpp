@@ -49,6 +49,11 @@ private:
     bool open_ = false;
 };
 
+// Creates an empty file of a name beside `path` that no file has yet, for a
+// writer that puts a file together itself before it takes the place of
+// `path`; its name. A failure is a Failure with status 3, told as Output tells it.
+std::string create_temporary_beside(const std::string& path);
+
 // Writes `text` whole through an Output.
 void write_output(const std::optional<std::string>& path, std::string_view text);
 

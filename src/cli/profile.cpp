@@ -294,7 +294,8 @@ private:
             }
             j.key("hours").number(hours_of(a.time.kind == ProfileTime::Kind::hours ? a.date : r.taken_stored));
             if (asked_.t0)
-                j.key("date").string(asked_.t0->date_text(a.time.kind == ProfileTime::Kind::hours ? a.date : r.taken_stored));
+                j.key("date").string(
+                    asked_.t0->date_chars(a.time.kind == ProfileTime::Kind::hours ? a.date : r.taken_stored).view());
             j.key("method").string(how.method);
             j.key("records_hours").begin_array();
             for (double t : how.records) j.number(hours_of(t));
@@ -340,10 +341,10 @@ private:
                 j.end_array();
                 if (!asked_.t0) return;
                 j.key(std::string(name) + "_dates").begin_array();
-                for (const auto& s : r.sections) {
+                for (const auto& s : sections) {
                     const auto& x = high ? s.highest : s.lowest;
                     if (x) {
-                        j.string(asked_.t0->date_text(x->t));
+                        j.string(asked_.t0->date_chars(x->t).view());
                     } else {
                         j.null();
                     }
@@ -403,7 +404,7 @@ private:
                         if (x) {
                             table.value(x->value);
                             table.number(hours_of(x->t));
-                            if (asked_.t0) table.field(asked_.t0->date_text(x->t));
+                            if (asked_.t0) table.field(asked_.t0->date_chars(x->t).view());
                         } else {
                             table.empty();
                             table.empty();
@@ -443,11 +444,14 @@ private:
         d.variables.push_back({"section", {"section"}, {{"long_name", std::string("numero de la section")}},
                                std::move(sections)});
         d.variables.push_back({"reach", {"section"}, {{"long_name", std::string("numero du bief")}}, std::move(reaches)});
-        d.variables.push_back({"pk", {"section"}, {{"long_name", std::string("Pk")}}, std::move(pks)});
+        // Pk are lengths along the river in metres, and so are the distances made of their steps.
+        d.variables.push_back(
+            {"pk", {"section"}, {{"long_name", std::string("Pk")}, {"units", std::string("m")}}, std::move(pks)});
         if (along_path()) {
             d.variables.push_back({"distance",
                                    {"section"},
-                                   {{"long_name", std::string("distance le long du chemin depuis sa premiere section")}},
+                                   {{"long_name", std::string("distance le long du chemin depuis sa premiere section")},
+                                    {"units", std::string("m")}},
                                    distances_});
         }
         for (char letter : asked_.letters) {

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/cf_common.hpp"
+#include "cli/cf_summary.hpp"
 #include "cli/command_options.hpp"
 #include "cli/commands.hpp"
 #include "cli/csv.hpp"
@@ -160,7 +162,7 @@ void write_csv(const std::vector<Curve>& curves, const std::vector<Group>& group
     for (const Curve& c : curves) table.field(column_with_unit(c.column, c.letter, units));
     table.end_row();
     each_row(curves, groups, events, [&](double row_t, const std::vector<float>& cells, const std::vector<char>& filled) {
-        if (t0) table.field(t0->date_text(row_t));
+        if (t0) table.field(t0->date_chars(row_t).view());
         table.number(hours_of(row_t));
         for (std::size_t c = 0; c < curves.size(); ++c) {
             if (filled[c]) {
@@ -175,7 +177,9 @@ void write_csv(const std::vector<Curve>& curves, const std::vector<Group>& group
 }
 
 // The table as a CF time series dataset: one station per place, one variable
-// per letter over (station, time), the rows of the table as its times.
+// per letter over (station, time), the rows of the table as its times. The
+// values are not copied into the dataset: each station's are put together
+// from its curve's points while the file is written.
 CfDataset series_dataset(const std::vector<Curve>& curves, const std::vector<Group>& groups,
                          const std::vector<Event>& events, const std::vector<char>& letters, const TimeOrigin& t0) {
     // The places, in the order of their first curve.
@@ -187,11 +191,14 @@ CfDataset series_dataset(const std::vector<Curve>& curves, const std::vector<Gro
         station_of[c] = static_cast<std::size_t>(same - stations.begin());
         if (same == stations.end()) stations.push_back(&curves[c]);
     }
+    // The row of each point of each group: the curves of a group have their
+    // points in the same rows.
     std::vector<double> hours;
-    std::vector<std::vector<float>> columns(curves.size());
-    each_row(curves, groups, events, [&](double row_t, const std::vector<float>& cells, const std::vector<char>& filled) {
+    auto row_of = std::make_shared<std::vector<std::vector<std::size_t>>>(groups.size());
+    each_row(curves, groups, events, [&](double row_t, const std::vector<float>&, const std::vector<char>& filled) {
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            if (filled[groups[g].curves.front()]) (*row_of)[g].push_back(hours.size());
         hours.push_back(hours_of(row_t));
-        for (std::size_t c = 0; c < curves.size(); ++c) columns[c].push_back(filled[c] ? cells[c] : cf_fill_float);
     });
     const std::size_t rows = hours.size();
 
@@ -216,10 +223,12 @@ CfDataset series_dataset(const std::vector<Curve>& curves, const std::vector<Gro
                            {{"cf_role", std::string("timeseries_id")}, {"long_name", std::string("nom du lieu")}},
                            std::move(names)});
     d.variables.push_back({"reach", {"station"}, {{"long_name", std::string("numero du bief")}}, std::move(reaches)});
-    d.variables.push_back({"pk", {"station"}, {{"long_name", std::string("Pk demande")}}, std::move(pks)});
+    d.variables.push_back({"pk", {"station"}, {{"long_name", std::string("Pk demande")}, {"units", std::string("m")}},
+                           std::move(pks)});
     d.variables.push_back({"section", {"station"}, {{"long_name", std::string("numero de la section")}},
                            std::move(sections)});
-    d.variables.push_back({"section_pk", {"station"}, {{"long_name", std::string("Pk de la section")}},
+    d.variables.push_back({"section_pk", {"station"},
+                           {{"long_name", std::string("Pk de la section")}, {"units", std::string("m")}},
                            std::move(section_pks)});
     for (char letter : letters) {
         CfVariable v;
@@ -228,13 +237,23 @@ CfDataset series_dataset(const std::vector<Curve>& curves, const std::vector<Gro
         v.attributes = cf_letter_attributes(letter);
         v.attributes.push_back({"_FillValue", cf_fill_float});
         v.attributes.push_back({"coordinates", std::string("time station_name")});
+        v.values = std::vector<float>{};
         // A place asked twice is one station: its cells come from its one curve.
-        std::vector<float> cells(stations.size() * rows, cf_fill_float);
-        for (std::size_t c = 0; c < curves.size(); ++c) {
-            if (curves[c].letter != letter) continue;
-            std::copy(columns[c].begin(), columns[c].end(), cells.begin() + static_cast<std::ptrdiff_t>(station_of[c] * rows));
-        }
-        v.values = std::move(cells);
+        std::vector<std::optional<std::size_t>> curve_of(stations.size());
+        for (std::size_t c = 0; c < curves.size(); ++c)
+            if (curves[c].letter == letter) curve_of[station_of[c]] = c;
+        v.float_slabs = [&curves, row_of, curve_of, rows](const CfSlabPut& put) {
+            std::vector<float> cells(rows);
+            for (std::size_t s = 0; s < curve_of.size(); ++s) {
+                std::fill(cells.begin(), cells.end(), cf_fill_float);
+                if (curve_of[s]) {
+                    const Curve& c = curves[*curve_of[s]];
+                    const std::vector<std::size_t>& at = (*row_of)[c.group];
+                    for (std::size_t k = 0; k < c.count && k < at.size(); ++k) cells[at[k]] = c.points[k].value;
+                }
+                put(s, cells);
+            }
+        };
         d.variables.push_back(std::move(v));
     }
     return d;
@@ -255,8 +274,6 @@ public:
         if (common_.help_asked()) return show_help(series_help);
         const CommonOptions::Started started = common_.start(app, "series", warnings);
         asked_ = options_.check("series");
-        if (summary_ && asked_.format == Format::netcdf)
-            throw Failure(status_usage, "--summary s'ecrit en csv, json ou html, pas en netcdf");
         if (at_.empty() && sections_.empty() && !asked_.requests_file)
             throw Failure(status_usage, "il manque --at BIEF:PK (ou --section N, ou --requests FICHIER)");
         // Places in the order of the command line, --at and --section mixed.
@@ -385,7 +402,7 @@ private:
             j.end_array();
             if (asked_.t0) {
                 j.key("dates").begin_array();
-                for (std::size_t k = 0; k < c.count; ++k) j.string(asked_.t0->date_text(c.points[k].t));
+                for (std::size_t k = 0; k < c.count; ++k) j.string(asked_.t0->date_chars(c.points[k].t).view());
                 j.end_array();
             }
             j.key("values").begin_array();
@@ -408,6 +425,15 @@ private:
     }
 
     CfDataset netcdf_dataset(const RunFiles& run, const RunResultsFiles& files) override {
+        if (summary_) {
+            std::vector<SummaryRow> rows;
+            for (const Curve& c : curves_)
+                rows.push_back({c.column, c.letter, c.place.reach, c.place.pk, c.section, summarize(c.points, c.count),
+                                c.letter == 'Q' ? volume_of(c) : std::nullopt});
+            CfDataset d = cf_summary_dataset(rows, *asked_.t0);
+            d.attributes = cf_global_attributes("Resume des series temporelles du calcul " + run.base, run, files);
+            return d;
+        }
         CfDataset d = series_dataset(curves_, groups_, events(files), asked_.letters, *asked_.t0);
         d.attributes = cf_global_attributes("Series temporelles du calcul " + run.base, run, files);
         d.attributes.push_back({"featureType", std::string("timeSeries")});
@@ -433,10 +459,18 @@ private:
 
     // A curve's summary in its document: the members after "points", in the
     // order of the table's columns.
-    static void write_summary_members(JsonWriter& j, const Curve& c) {
+    void write_summary_members(JsonWriter& j, const Curve& c) const {
         const CurveSummary s = summarize(c.points, c.count);
-        const auto hours = [&](const std::optional<double>& t) {
-            j.number(t ? std::optional<double>(hours_of(*t)) : std::nullopt);
+        // "<name>_hours", and with a date for time 0 "<name>_time" after it.
+        const auto when = [&](const std::string& name, const std::optional<double>& t) {
+            j.key(name + "_hours").number(t ? std::optional<double>(hours_of(*t)) : std::nullopt);
+            if (!asked_.t0) return;
+            j.key(name + "_time");
+            if (t) {
+                j.string(asked_.t0->date_chars(*t).view());
+            } else {
+                j.null();
+            }
         };
         const auto extreme = [&](const char* name, const std::optional<CurveExtreme>& x) {
             j.key(name);
@@ -445,13 +479,10 @@ private:
             } else {
                 j.null();
             }
-            j.key(std::string(name) + "_hours");
-            hours(x ? std::optional<double>(x->t) : std::nullopt);
+            when(name, x ? std::optional<double>(x->t) : std::nullopt);
         };
-        j.key("first_hours");
-        hours(s.first_t);
-        j.key("last_hours");
-        hours(s.last_t);
+        when("first", s.first_t);
+        when("last", s.last_t);
         extreme("max", s.max);
         extreme("min", s.min);
         j.key("mean").number(s.mean);
@@ -463,9 +494,13 @@ private:
     // discharge) is empty.
     void write_summary_table(Output& out) const {
         CsvTable table(out, asked_.separator);
+        // With a date for time 0, each date's column after its hours'.
         for (const char* name : {"column", "variable", "reach", "pk", "section", "points", "first_hours", "last_hours",
-                                 "max", "max_hours", "min", "min_hours", "mean", "volume"})
+                                 "max", "max_hours", "min", "min_hours", "mean", "volume"}) {
             table.field(name);
+            const std::string_view n(name);
+            if (asked_.t0 && n.ends_with("_hours")) table.field(std::string(n.substr(0, n.size() - 6)) + "_time");
+        }
         table.end_row();
         const auto number = [&](const std::optional<double>& v) {
             if (v) {
@@ -476,6 +511,12 @@ private:
         };
         const auto hours = [&](const std::optional<double>& t) {
             number(t ? std::optional<double>(hours_of(*t)) : std::nullopt);
+            if (!asked_.t0) return;
+            if (t) {
+                table.field(asked_.t0->date_chars(*t).view());
+            } else {
+                table.empty();
+            }
         };
         const auto extreme = [&](const std::optional<CurveExtreme>& x) {
             if (x) {

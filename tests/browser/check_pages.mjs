@@ -87,6 +87,38 @@ const cases = {
     runs: [{ dir: example, args: ["profile", "crue", "--var", "Z,Q", "--reach", "3", "--reach", "1", "--time", "24", "--max"] }],
     every: 9,
   },
+  // With a date for time 0 the time axis and the readout show the CSV's
+  // dates, whatever the browser's time zone: a leap day and a month end on
+  // the way, under UTC with the date in UTC...
+  example_series_t0_utc: {
+    tz: "UTC",
+    runs: [{ dir: example, args: ["series", "crue", "--var", "Q,Z", "--at", "1:6000", "--at", "3:15000", "--t0", "2024-02-28T12:00:00Z"] }],
+    every: 5,
+  },
+  // ...with an offset, in a zone far from it (summer time there)...
+  example_series_t0_offset: {
+    tz: "Pacific/Auckland",
+    runs: [{ dir: example, args: ["series", "crue", "--var", "Q", "--at", "2:1515", "--t0", "2023-12-31 06:30+01:00"] }],
+    every: 4,
+  },
+  // ...and a date local to the run, before 1970, in a zone off by half an hour.
+  example_series_t0_local: {
+    tz: "America/St_Johns",
+    runs: [{ dir: example, args: ["series", "crue", "--var", "Z", "--at", "1:6000", "--t0", "1969-12-31T23:00", "--from", "0", "--to", "3"] }],
+    every: 1,
+  },
+  // Envelopes with the dates of their extremes, and a summary with its dates.
+  example_profile_t0: {
+    tz: "Pacific/Auckland",
+    runs: [{ dir: example, args: ["profile", "crue", "--var", "Z", "--reach", "3", "--reach", "1", "--time", "24", "--max", "--min", "--t0", "2024-03-31T01:00+11:00"] }],
+    every: 9,
+    taken: ["2024-04-01T01:00:00+11:00 (24 h)"],
+  },
+  example_series_summary_t0: {
+    tz: "America/St_Johns",
+    runs: [{ dir: example, args: ["series", "crue", "--var", "Q,Z", "--at", "1:6000", "--from", "10", "--to", "40", "--summary", "--t0", "2024-01-31T20:00"] }],
+    every: 1,
+  },
   // A summary of each curve: a table, no chart.
   example_series_summary: {
     runs: [{ dir: example, args: ["series", "crue", "--var", "Q,Z", "--at", "1:6000", "--at", "3:15000", "--from", "10", "--to", "12", "--summary"] }],
@@ -136,13 +168,14 @@ const cases = {
 // -------------------------------------------------------- the DevTools pipe
 
 class Browser {
-  constructor(userDir, log) {
+  // tz: the browser's time zone (TZ), or the one of this process.
+  constructor(userDir, log, tz) {
     this.proc = spawn(chromium, [
       "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
       "--disable-background-networking", "--disable-component-update", "--disable-sync",
       "--disable-extensions", "--hide-scrollbars", "--mute-audio", "--remote-debugging-pipe",
       "--user-data-dir=" + userDir, "about:blank",
-    ], { stdio: ["ignore", log, log, "pipe", "pipe"] });
+    ], { stdio: ["ignore", log, log, "pipe", "pipe"], env: tz ? { ...process.env, TZ: tz } : process.env });
     this.nextId = 1;
     this.pending = new Map();
     this.listeners = [];
@@ -346,6 +379,12 @@ async function checkPage(page, url, run, doc, csv, c, shot) {
   check(others.length === 0, "the page fetched " + others.join(", "));
   check(await page.eval(`document.getElementById("error").hidden`), "the page shows an error: " +
         await page.eval(`document.getElementById("error").textContent`));
+  if (c.tz) {
+    // The dates below are checked in the time zone asked, not in whatever
+    // zone the machine has.
+    const zone = await page.eval(`Intl.DateTimeFormat().resolvedOptions().timeZone`);
+    check(zone === c.tz || (c.tz === "UTC" && zone === "Etc/UTC"), `the browser's time zone is ${zone}, not ${c.tz}`);
+  }
 
   if (doc.command === "compare") {
     await checkComparePage(page, doc, csv);
@@ -367,6 +406,13 @@ async function checkPage(page, url, run, doc, csv, c, shot) {
         return h ? [...h.nextElementSibling.tBodies[0].rows].map((r) => r.cells[4].textContent) : []; })()`);
     check(JSON.stringify(obtained) === JSON.stringify(c.obtained), "values obtained shown as " + JSON.stringify(obtained));
   }
+  if (c.taken) {
+    // The date of each water line, as a date with --t0.
+    const taken = await page.eval(`(() => {
+        const h = [...document.querySelectorAll("#extracted h3")].find((e) => e.textContent === "Les lignes d'eau");
+        return h ? [...h.nextElementSibling.tBodies[0].rows].map((r) => r.cells[3].textContent) : []; })()`);
+    check(JSON.stringify(taken) === JSON.stringify(c.taken), "dates taken shown as " + JSON.stringify(taken));
+  }
   if (doc.summary) {
     // The summary's table shows the CSV's figures, a row per curve.
     const shownRows = await page.eval(`(() => {
@@ -375,7 +421,9 @@ async function checkPage(page, url, run, doc, csv, c, shot) {
     const csvRows = parseCsv(csv);
     check(shownRows.length === csvRows.length, "summary rows shown: " + shownRows.length);
     csvRows.forEach((r, i) => {
-      const want = [r.column, r.points, r.first_hours + " h", r.max, r.max_hours + " h", r.mean, r.volume];
+      // With a date for time 0, the dates of the CSV instead of its hours.
+      const when = (name) => (doc.t0 ? r[name + "_time"] : r[name + "_hours"] + " h");
+      const want = [r.column, r.points, when("first"), r.max, when("max"), r.mean, r.volume];
       const got = shownRows[i] ? [shownRows[i][0], shownRows[i][5], shownRows[i][6], shownRows[i][8], shownRows[i][9],
                                   shownRows[i][12], shownRows[i][13]] : [];
       check(JSON.stringify(got) === JSON.stringify(want), `summary row ${i + 1}: ${JSON.stringify(got)}, CSV ${JSON.stringify(want)}`);
@@ -406,6 +454,10 @@ async function checkPage(page, url, run, doc, csv, c, shot) {
       return {
         heading: c.heading,
         labels: u.series.slice(1).map((s) => s.label),
+        axisTitles: u.axes.map((a) => a.label),
+        // The ticks of the abscissa as drawn: where they are and their texts.
+        splits: u.axes[0]._splits ? Array.from(u.axes[0]._splits) : [],
+        tickTexts: u.axes[0]._values ? Array.from(u.axes[0]._values) : [],
         distinct: new Set(looks).size === looks.length,
         data: u.data.map((a) => Array.from(a, (v) => (v === undefined ? "none" : v === null ? "gap" : v))),
         drawn,
@@ -418,6 +470,13 @@ async function checkPage(page, url, run, doc, csv, c, shot) {
     check(chart.heading.includes("(" + letter + ")"), where + ": not the chart of " + letter);
     check(JSON.stringify(chart.labels) === JSON.stringify(lines.map((l) => l.label)), where + ": curves " + chart.labels);
     check(chart.distinct, where + ": two curves drawn alike");
+    // The values' axis: the letter, and its unit where the document gives one.
+    const units = new Set((doc.command === "series" ? doc.curves : [...doc.profiles, ...doc.envelopes])
+      .filter((d) => d.variable === letter).map((d) => d.unit));
+    check(units.size === 1, where + ": units " + [...units]);
+    const unit = [...units][0];
+    const title = unit === undefined ? letter : letter + " (" + unit + ")";
+    check(chart.axisTitles[1] === title, `${where}: values' axis titled ${JSON.stringify(chart.axisTitles[1])}, not ${title}`);
     const x = chart.data[0];
     for (let i = 1; i < x.length; ++i) check(x[i - 1] <= x[i], `${where}: abscissas out of order at ${i}`);
     lines.forEach((line, l) => {
@@ -457,6 +516,28 @@ async function checkPage(page, url, run, doc, csv, c, shot) {
     check(a === want, "curves of their own dates on one chart:\n  " + a + "\nexpected\n  " + want);
   }
 
+  if (doc.command === "series" && !doc.summary) {
+    // With a date for time 0, the ticks of the time axis are dates as the
+    // CSV's time column writes them.
+    const timeOf = new Map(parseCsv(csv).map((r) => [Number(r.hours), r.time]));
+    charts.forEach((chart, k) => {
+      const where = `chart ${k + 1} (${chart.heading})`;
+      check(chart.axisTitles[0] === (doc.t0 ? "Date" : "Date (heures)"), `${where}: time axis titled ${chart.axisTitles[0]}`);
+      if (!doc.t0) return;
+      check(chart.tickTexts.length >= 2 && chart.tickTexts.length === chart.splits.length,
+            `${where}: ticks ${JSON.stringify(chart.tickTexts)} at ${JSON.stringify(chart.splits)}`);
+      let onRows = 0;
+      chart.splits.forEach((h, i) => {
+        const text = chart.tickTexts[i];
+        check(/^-?\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(Z|[+-]\d\d:\d\d)?$/.test(text), `${where}: tick ${JSON.stringify(text)}`);
+        if (!timeOf.has(h)) return;
+        ++onRows;
+        check(text === timeOf.get(h), `${where}: tick at ${h} h reads ${JSON.stringify(text)}, the CSV ${timeOf.get(h)}`);
+      });
+      check(onRows >= 2, `${where}: ${onRows} ticks at dates of the CSV`);
+    });
+  }
+
   // The readout at abscissas of the CSV's rows.
   const rows = parseCsv(csv);
   const path = Array.isArray(doc.reaches);
@@ -472,13 +553,15 @@ async function checkPage(page, url, run, doc, csv, c, shot) {
     for (const r of mine) {
       const legend = await readoutAt(page, k, Number(xOf(r)));
       const where = `chart ${k + 1} at ${xOf(r)}`;
-      const xText = doc.command === "series" ? r.hours + " h"
+      const xText = doc.command === "series" ? (doc.t0 ? r.time : r.hours + " h")
         : path ? r.distance + " (bief " + r.reach + ", section " + r.section + ", Pk " + r.pk + ")"
         : r.pk + " (section " + r.section + ")";
       check(legend[0] === xText, `${where}: readout of the abscissa ${JSON.stringify(legend[0])}, expected ${xText}`);
       labels.forEach((label, l) => {
         let want = shown(r[label]);
-        if (/_(max|min)$/.test(label) && r[label] !== "") want += " à " + r[label + "_hours"] + " h";
+        if (/_(max|min)$/.test(label) && r[label] !== "") {
+          want += " à " + (doc.t0 ? r[label + "_time"] : r[label + "_hours"] + " h");
+        }
         check(legend[l + 1] === want, `${where}, ${label}: readout ${JSON.stringify(legend[l + 1])}, CSV ${want}`);
       });
     }
@@ -602,7 +685,7 @@ async function main() {
 
   const userDir = fs.mkdtempSync(path.join(os.tmpdir(), "rododori-chromium-"));
   const log = fs.openSync(path.join(out, "chromium.log"), "w");
-  const browser = new Browser(userDir, log);
+  const browser = new Browser(userDir, log, c.tz);
   let failure = null;
   try {
     for (let n = 0; n < c.runs.length && !failure; ++n) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include <date/date.h>
+
 #include "cli/calendar.hpp"
 #include "cli/failure.hpp"
 #include "words/letters.hpp"
@@ -84,6 +86,24 @@ TEST(Calendar, MalformedDatesAreRefusedWithAnExample) {
             EXPECT_EQ(f.status, cli::status_usage);
             EXPECT_NE(std::string(f.what()).find("--t0 attend une date ISO 8601 comme 2024-01-15T06:00"),
                       std::string::npos);
+        }
+    }
+}
+
+// The dates of tables and documents are put together field by field; they
+// are the texts date.h writes, whatever the year, the offset or the rounding.
+TEST(Calendar, DatesAreDateHsTexts) {
+    for (const char* origin : {"2024-02-28T12:00", "2024-01-15T06:00:00Z", "1969-12-31T23:59:59-03:30",
+                               "0001-01-01T00:00+14:00", "9999-12-31T23:59:59-00:30", "1900-02-28T00:00"}) {
+        SCOPED_TRACE(origin);
+        const cli::TimeOrigin t0 = cli::parse_date("--t0", origin);
+        // Seconds on both sides of time 0, halves of a second among them,
+        // out to the years of one digit and of five, and below year 0.
+        for (const double seconds : {0.0, 0.5, -0.5, 1.5, -1.5, 0.49, 59.5, 86399.6, 3600.0 * 24 * 366, -1e9, 1e9,
+                                     -6.4e10, 6.4e10, -1.9e11, 1.9e11, 2.0e11, -2.0e11}) {
+            SCOPED_TRACE(seconds);
+            const auto when = t0.start + std::chrono::seconds{std::llround(seconds)};
+            EXPECT_EQ(t0.date_text(seconds), date::format("%Y-%m-%dT%H:%M:%S", when) + t0.offset_text());
         }
     }
 }

@@ -1,10 +1,16 @@
 // A dataset written by the NetCDF writer and read back through the library:
-// every type of value and attribute, scalars and empty dimensions; a name the
-// library refuses is a failure with status 3 naming what was being done.
+// every type of value and attribute, scalars and empty dimensions, values
+// made slab by slab; a file on the disk takes the place of the older one only
+// whole; a name the library refuses is a failure with status 3 naming what
+// was being done.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <optional>
+#include <stdexcept>
 
 #include <netcdf.h>
 #include <netcdf_mem.h>
@@ -12,15 +18,18 @@
 #include "cli/cf_common.hpp"
 #include "cli/failure.hpp"
 #include "cli/netcdf_writer.hpp"
+#include "platform/injected_failures.hpp"
+#include "support/fixtures.hpp"
 
 namespace {
 
-// A file's bytes opened in memory, closed at the end.
+// A file's bytes opened in memory, or a file on the disk, closed at the end.
 class ReadBack {
 public:
     explicit ReadBack(std::string bytes) : bytes_(std::move(bytes)) {
         EXPECT_EQ(nc_open_mem("test.nc", NC_NOWRITE, bytes_.size(), bytes_.data(), &id_), NC_NOERR);
     }
+    static ReadBack file(const std::string& path) { return ReadBack(path, 0); }
     ~ReadBack() { nc_close(id_); }
     int var(const char* name) const {
         int v = -1;
@@ -44,6 +53,7 @@ public:
     int id() const { return id_; }
 
 private:
+    ReadBack(const std::string& path, int) { EXPECT_EQ(nc_open(path.c_str(), NC_NOWRITE, &id_), NC_NOERR) << path; }
     std::string bytes_;
     int id_ = -1;
 };
@@ -127,6 +137,100 @@ TEST(NetcdfWriter, RefusalOfTheLibraryIsAFileFailure) {
                   std::string::npos)
             << f.what();
     }
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The sample and a variable made slab by slab: only station 1's is put.
+cli::CfDataset with_slabs() {
+    cli::CfDataset d = sample();
+    cli::CfVariable z{"Z", {"station", "time"}, {{"_FillValue", cli::cf_fill_float}}, std::vector<float>{}};
+    z.float_slabs = [](const cli::CfSlabPut& put) { put(1, {7, 8, 9}); };
+    d.variables.push_back(std::move(z));
+    return d;
+}
+
+TEST(NetcdfWriter, WritesTheFileOnTheDiskSlabBySlabOverAnOlderOne) {
+    fixture::TempDir dir;
+    const std::string out = (dir / "out.nc").string();
+    fixture::write_text(out, "old");
+    cli::write_netcdf(with_slabs(), out);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"out.nc"});
+    const ReadBack nc = ReadBack::file(out);
+    EXPECT_EQ(nc.dim("time"), 3u);
+    float z[6] = {};
+    EXPECT_EQ(nc_get_var_float(nc.id(), nc.var("Z"), z), NC_NOERR);
+    // A slab not put holds the fill value.
+    EXPECT_EQ(std::vector<float>(z, z + 6),
+              (std::vector<float>{cli::cf_fill_float, cli::cf_fill_float, cli::cf_fill_float, 7, 8, 9}));
+    float q[6] = {};
+    EXPECT_EQ(nc_get_var_float(nc.id(), nc.var("Q"), q), NC_NOERR);
+    EXPECT_EQ(q[3], 4.0f);
+    // A device is written too (from the file made in memory).
+    EXPECT_NO_THROW(cli::write_netcdf(with_slabs(), "/dev/null"));
+}
+
+TEST(NetcdfWriter, AFailureLeavesTheOlderFileAndNoTemporaryOne) {
+    using platform::ErrorKind;
+    using platform::injected::Call;
+    struct Case {
+        const char* name;
+        std::optional<Call> call;  // a call of the system that fails, or none: the library refuses a name
+        const char* says;
+    };
+    const Case cases[] = {
+        {"library", std::nullopt, "ecriture impossible du fichier NetCDF {out} (variable bad/name) : "},
+        {"flush", Call::flush, "ecriture impossible dans le fichier {out} : disque plein"},
+        {"replace", Call::replace, "impossible de remplacer le fichier {out} : disque plein"},
+    };
+    fixture::TempDir dir;
+    const std::string out = (dir / "out.nc").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::write_text(out, "old");
+        cli::CfDataset d = with_slabs();
+        if (!c.call) d.variables[2].name = "bad/name";
+        std::string says = c.says;
+        says.replace(says.find("{out}"), 5, out);
+        try {
+            std::optional<platform::injected::Failing> failing;
+            if (c.call) failing.emplace(*c.call, ErrorKind::disk_full);
+            cli::write_netcdf(d, out);
+            ADD_FAILURE() << "written";
+        } catch (const cli::Failure& f) {
+            EXPECT_EQ(f.status, cli::status_files);
+            EXPECT_EQ(std::string(f.what()).substr(0, says.size()), says);
+        }
+        EXPECT_EQ(fixture::read_file(out), "old");
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"out.nc"});
+    }
+    // A temporary file that cannot be removed is named.
+    {
+        platform::injected::fail(Call::flush, ErrorKind::disk_full);
+        platform::injected::Failing remove(Call::remove, ErrorKind::denied);
+        try {
+            cli::write_netcdf(with_slabs(), out);
+            ADD_FAILURE() << "written";
+        } catch (const cli::Failure& f) {
+            ASSERT_EQ(names_in(dir.path()).size(), 2u);
+            const std::string left = (dir / names_in(dir.path()).back()).string();
+            EXPECT_EQ(std::string(f.what()), "ecriture impossible dans le fichier " + out +
+                                                 " : disque plein (le fichier temporaire " + left +
+                                                 " reste : permission refusee)");
+        }
+    }
+    for (const std::string& name : names_in(dir.path()))
+        if (name != "out.nc") std::filesystem::remove(dir / name);
+    // A slab that does not fit its variable is a fault of the tool, with no file left either.
+    cli::CfDataset d = with_slabs();
+    d.variables.back().float_slabs = [](const cli::CfSlabPut& put) { put(2, {1, 2, 3}); };
+    EXPECT_THROW(cli::write_netcdf(d, out), std::logic_error);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"out.nc"});
 }
 
 }  // namespace

@@ -86,6 +86,24 @@ TEST(CliProfilePath, DocumentGivesThePathAndTheDistances) {
     EXPECT_EQ(single["reach"], 3);
     EXPECT_FALSE(single.contains("reaches"));
     EXPECT_FALSE(single.contains("distance"));
+
+    // The dates of the extremes follow the whole path, as the table's do.
+    const std::string dated = "profile run --var Z --reach 2,3 --max --min --t0 2024-01-15T06:00";
+    const RunResult table = run_program(dir.path(), "", dated);
+    const RunResult with_dates = run_program(dir.path(), "", dated + " --format json");
+    ASSERT_EQ(table.status, 0) << table.err;
+    ASSERT_EQ(with_dates.status, 0) << with_dates.err;
+    EXPECT_EQ(table.out,
+              "reach,section,pk,distance,Z_max,Z_max_hours,Z_max_time,Z_min,Z_min_hours,Z_min_time\n"
+              "2,4,900,0,34,3,2024-01-15T09:00:00,4,0,2024-01-15T06:00:00\n"
+              "2,5,850,50,35,3,2024-01-15T09:00:00,5,0,2024-01-15T06:00:00\n"
+              "2,6,800,100,36,3,2024-01-15T09:00:00,6,0,2024-01-15T06:00:00\n"
+              "3,7,0,100,37,3,2024-01-15T09:00:00,7,0,2024-01-15T06:00:00\n"
+              "3,8,100,200,38,3,2024-01-15T09:00:00,8,0,2024-01-15T06:00:00\n"
+              "3,9,50,250,39,3,2024-01-15T09:00:00,9,0,2024-01-15T06:00:00\n");
+    const auto envelope = nlohmann::json::parse(with_dates.out)["envelopes"][0];
+    EXPECT_EQ(envelope["max_dates"], nlohmann::json(std::vector<std::string>(6, "2024-01-15T09:00:00")));
+    EXPECT_EQ(envelope["min_dates"], nlohmann::json(std::vector<std::string>(6, "2024-01-15T06:00:00")));
 }
 
 TEST(CliProfilePath, BadPathsAreRefused) {

@@ -81,7 +81,9 @@ TEST(CliSeriesSummary, DocumentAndVolumeAgreeWithTheSeries) {
         SCOPED_TRACE(a[i]["column"]);
         for (const char* same : {"column", "variable", "reach", "pk", "section", "points"}) EXPECT_EQ(a[i][same], b[i][same]);
         EXPECT_EQ(a[i].contains("volume"), b[i].contains("volume"));
-        if (a[i].contains("volume")) EXPECT_EQ(a[i]["volume"], b[i]["volume"]);
+        if (a[i].contains("volume")) {
+            EXPECT_EQ(a[i]["volume"], b[i]["volume"]);
+        }
         EXPECT_FALSE(b[i].contains("values"));
         EXPECT_EQ(b[i]["first_hours"], a[i]["hours"].front());
         EXPECT_EQ(b[i]["last_hours"], a[i]["hours"].back());
@@ -97,4 +99,34 @@ TEST(CliSeriesSummary, DocumentAndVolumeAgreeWithTheSeries) {
     // The same volumes in the table, from the same points.
     const RunResult csv = run_program(dir.path(), "", "series run --summary --var Q --section 3 --from 0.5");
     EXPECT_NE(csv.out.find(",885600\n"), std::string::npos) << csv.out;
+}
+
+TEST(CliSeriesSummary, DatesBesideTheHoursWithTimeZero) {
+    TempDir dir;
+    write_run(dir, hourly());
+    const std::string call = "series run --summary --var Q,Z --section 2 --section 3 --t0 2024-02-28T23:00+01:00";
+    const RunResult csv = run_program(dir.path(), "", call);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    // Across a leap day; a curve of NaN only has dates for its first and last points alone.
+    EXPECT_EQ(csv.out,
+              "column,variable,reach,pk,section,points,first_hours,first_time,last_hours,last_time,max,max_hours,"
+              "max_time,min,min_hours,min_time,mean,volume\n"
+              "Q_s2,Q,1,100,2,4,0,2024-02-28T23:00:00+01:00,3,2024-02-29T02:00:00+01:00,132,3,"
+              "2024-02-29T02:00:00+01:00,102,0,2024-02-28T23:00:00+01:00,115.33333333333333,NaN\n"
+              "Q_s3,Q,1,200,3,4,0,2024-02-28T23:00:00+01:00,3,2024-02-29T02:00:00+01:00,133,3,"
+              "2024-02-29T02:00:00+01:00,103,0,2024-02-28T23:00:00+01:00,118,1274400\n"
+              "Z_s2,Z,1,100,2,4,0,2024-02-28T23:00:00+01:00,3,2024-02-29T02:00:00+01:00,5,0,"
+              "2024-02-28T23:00:00+01:00,2,3,2024-02-29T02:00:00+01:00,3.5,\n"
+              "Z_s3,Z,1,200,3,4,0,2024-02-28T23:00:00+01:00,3,2024-02-29T02:00:00+01:00,,,,,,,,\n");
+
+    const RunResult json = run_program(dir.path(), "", call + " --format json");
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto curves = nlohmann::json::parse(json.out)["curves"];
+    EXPECT_EQ(curves[0]["max_time"], "2024-02-29T02:00:00+01:00");
+    EXPECT_EQ(curves[0]["first_time"], "2024-02-28T23:00:00+01:00");
+    EXPECT_EQ(curves[3]["last_time"], "2024-02-29T02:00:00+01:00");
+    EXPECT_EQ(curves[3]["min_time"], nullptr);
+    // Without a date for time 0, hours only.
+    const RunResult plain = run_program(dir.path(), "", "series run --summary --var Q --section 2 --format json");
+    EXPECT_FALSE(nlohmann::json::parse(plain.out)["curves"][0].contains("max_time"));
 }

@@ -39,6 +39,43 @@
   }
   const hoursText = (h) => (h === null || h === undefined ? "—" : numberText(h) + " h");
 
+  // The date some hours after time 0, as the tables write it: the date and
+  // time of time 0 as given, moved on the plain calendar (the browser's time
+  // zone plays no part), to the nearest second, then time 0's offset as given
+  // ("", "Z" or "+01:00"). Null without a date for time 0.
+  function calendarOf(t0) {
+    const m = /^(-?\d{4,})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)(.*)$/.exec(typeof t0 === "string" ? t0 : "");
+    if (!m) return null;
+    const start = new Date(0);
+    start.setUTCFullYear(Number(m[1]), Number(m[2]) - 1, Number(m[3]));
+    start.setUTCHours(Number(m[4]), Number(m[5]), Number(m[6]), 0);
+    const origin = start.getTime();
+    const offset = m[7];
+    const two = (n) => String(n).padStart(2, "0");
+    return (hours) => {
+      if (hours === null || hours === undefined || !Number.isFinite(hours)) return "";
+      // Halves of a second away from zero, and no date beyond the years the tables write.
+      const seconds = Math.sign(hours) * Math.round(Math.abs(hours * 3600));
+      if (Math.abs(hours * 3600) > 2e11) return "";
+      const d = new Date(origin + seconds * 1000);
+      const y = d.getUTCFullYear();
+      return (y < 0 ? "-" : "") + String(Math.abs(y)).padStart(4, "0") + "-" + two(d.getUTCMonth() + 1) + "-" +
+             two(d.getUTCDate()) + "T" + two(d.getUTCHours()) + ":" + two(d.getUTCMinutes()) + ":" +
+             two(d.getUTCSeconds()) + offset;
+    };
+  }
+  const calendar = calendarOf(doc.t0);
+  // A date of the document: its text when it has one, else its hours.
+  const dateText = (date, hours) => (typeof date === "string" && date !== "" ? date : hoursText(hours));
+
+  // Steps between the ticks of a time axis in dates: seconds to years, in hours.
+  const calendarSteps = [1 / 3600, 5 / 3600, 15 / 3600, 30 / 3600, 1 / 60, 5 / 60, 15 / 60, 0.5, 1, 2, 3, 6, 12,
+                         24, 48, 72, 168, 336, 720, 1440, 2160, 4320, 8760, 17520, 43800, 87600, 175200, 438000,
+                         876000];
+
+  // The title of a chart's axis of values: the letter and its unit when it has one.
+  const valueAxisTitle = (letter, unit) => (typeof unit === "string" && unit !== "" ? letter + " (" + unit + ")" : letter);
+
   function el(tag, text, className) {
     const e = document.createElement(tag);
     if (text !== undefined && text !== null) e.textContent = String(text);
@@ -140,19 +177,21 @@
 
   // One chart of lines { label, xs, ys, dash, hover(text, index of the point
   // in the line) }; xReadout(x, index of the point in the first line that
-  // has one in that slot) is the readout of the abscissa.
-  function chart(container, heading, xLabel, xReadout, yLabel, lines) {
+  // has one in that slot, index of that line) is the readout of the
+  // abscissa. xAxis, when given, draws the abscissa's ticks otherwise:
+  // { text(x) of a tick, space (the least pixels between two ticks), steps }.
+  function chart(container, heading, xLabel, xReadout, yLabel, lines, xAxis) {
     const aligned = align(lines);
     const sources = aligned.sources;
     const firstSource = (idx) => {
-      for (const from of sources) if (from[idx] >= 0) return from[idx];
-      return -1;
+      for (let l = 0; l < sources.length; ++l) if (sources[l][idx] >= 0) return [sources[l][idx], l];
+      return [-1, -1];
     };
     const box = el("div", null, "chart");
     container.appendChild(box);
     const series = [{
       label: xLabel,
-      value: (u, v, s, idx) => (idx === null || v === null || v === undefined ? "—" : xReadout(v, firstSource(idx))),
+      value: (u, v, s, idx) => (idx === null || v === null || v === undefined ? "—" : xReadout(v, ...firstSource(idx))),
     }];
     lines.forEach((line, l) => {
       const colour = palette[l % palette.length];
@@ -177,8 +216,13 @@
       width: width(),
       height: 380,
       scales: { x: { time: false } },
+      // Room on the right for half of the last tick's text, dates being long.
+      padding: xAxis ? [null, 100, null, null] : undefined,
       // Tick labels as the tables write numbers (no thousands separator).
-      axes: [{ label: xLabel, values: ticks }, { label: yLabel, size: 72, values: ticks }],
+      axes: [xAxis ? { label: xLabel, values: (u, splits) => splits.map((v) => (v === null || v === undefined ? "" : xAxis.text(v))),
+                       space: xAxis.space, incrs: xAxis.steps }
+                   : { label: xLabel, values: ticks },
+             { label: yLabel, size: 72, values: ticks }],
       series,
       cursor: {
         // The readout is at the point under the cursor, never at a
@@ -215,7 +259,20 @@
   function seriesPage(charts, extracted) {
     for (const [letter, curves] of groupByVariable(doc.curves)) {
       const lines = curves.map((c) => ({ label: c.column, xs: c.hours, ys: c.values }));
-      chart(charts, titleOf(letter) + " (" + letter + ")", "Date (heures)", (v) => hoursText(v), titleOf(letter), lines);
+      const heading = titleOf(letter) + " (" + letter + ")";
+      const yLabel = valueAxisTitle(letter, curves[0].unit);
+      if (!calendar) {
+        chart(charts, heading, "Date (heures)", (v) => hoursText(v), yLabel, lines);
+        continue;
+      }
+      // With a date for time 0, dates as the table writes them: under the
+      // mouse the point's own date from the document, on the ticks the same
+      // text made from their hours.
+      const readout = (v, i, l) => {
+        const dates = l >= 0 ? curves[l].dates : null;
+        return Array.isArray(dates) && i >= 0 && typeof dates[i] === "string" ? dates[i] : calendar(v);
+      };
+      chart(charts, heading, "Date", readout, yLabel, lines, { text: calendar, space: 210, steps: calendarSteps });
     }
     extracted.appendChild(el("h3", "Les courbes"));
     extracted.appendChild(table(
@@ -238,8 +295,8 @@
        "Maximum", "Date du maximum", "Minimum", "Date du minimum", "Moyenne", "Volume de l'hydrogramme"],
       doc.curves.map((c) => [
         c.column, c.variable + " (" + titleOf(c.variable) + ")", c.reach, numberText(c.pk), c.section, c.points,
-        hoursText(c.first_hours), hoursText(c.last_hours), cell(c.max), hoursText(c.max_hours),
-        cell(c.min), hoursText(c.min_hours), cell(c.mean),
+        dateText(c.first_time, c.first_hours), dateText(c.last_time, c.last_hours), cell(c.max),
+        dateText(c.max_time, c.max_hours), cell(c.min), dateText(c.min_time, c.min_hours), cell(c.mean),
         "volume" in c ? (c.volume === null ? "pas un nombre" : numberText(c.volume)) : "",
       ]),
       [false, false, true, true, true, true, true, true, true, true, true, true, true, true]));
@@ -271,19 +328,23 @@
     const reachesText = path ? "biefs " + doc.reaches.join(", ") : "bief " + doc.reach;
     const lines = [];
     for (const p of doc.profiles) {
-      lines.push({ variable: p.variable, label: p.column, xs: pk, ys: p.values });
+      lines.push({ variable: p.variable, unit: p.unit, label: p.column, xs: pk, ys: p.values });
     }
     for (const e of doc.envelopes) {
       for (const side of ["max", "min"]) {
         if (!(side in e)) continue;
         const dates = e[side + "_hours"];
+        // With a date for time 0, the date of each extreme as the table writes it.
+        const texts = Array.isArray(e[side + "_dates"]) ? e[side + "_dates"] : null;
         lines.push({
           variable: e.variable,
+          unit: e.unit,
           label: e.variable + "_" + side,
           xs: pk,
           ys: e[side],
           dash: side === "max" ? [8, 4] : [2, 3],
-          hover: (text, i) => (i < 0 || dates[i] === null ? text : text + " à " + hoursText(dates[i])),
+          hover: (text, i) => (i < 0 || dates[i] === null ? text
+                               : text + " à " + (texts ? dateText(texts[i], dates[i]) : hoursText(dates[i]))),
         });
       }
     }
@@ -293,7 +354,8 @@
       : (v, i) => numberText(v) + (i >= 0 ? " (section " + doc.sections[i] + ")" : "");
     const xLabel = path ? "Distance depuis la première section" : "Pk";
     for (const [letter, mine] of groupByVariable(lines)) {
-      chart(charts, titleOf(letter) + " (" + letter + "), " + reachesText, xLabel, pkReadout, titleOf(letter), mine);
+      chart(charts, titleOf(letter) + " (" + letter + "), " + reachesText, xLabel, pkReadout,
+            valueAxisTitle(letter, mine[0].unit), mine);
     }
     extracted.appendChild(el("h3", path ? "Les biefs" : "Le bief"));
     const finite = doc.pk.filter((v) => v !== null);
@@ -309,7 +371,8 @@
         ["Courbe", "Variable", "Date demandée", "Date prise", "Valeurs obtenues", "Fichier"],
         doc.profiles.map((p) => [
           p.column, p.variable + " (" + titleOf(p.variable) + ")", timeText(p.time),
-          hoursText(p.hours) + (p.bounded_by_last_simulated_date ? " (la dernière date simulée)" : ""),
+          (typeof p.date === "string" ? p.date + " (" + hoursText(p.hours) + ")" : hoursText(p.hours)) +
+            (p.bounded_by_last_simulated_date ? " (la dernière date simulée)" : ""),
           methodText(p), p.file,
         ])));
     }
@@ -347,7 +410,7 @@
   // What the views of other commands (page/*.js, loaded before this script)
   // draw with: window.rododoriViews[command](charts, extracted, tools).
   state.tools = { doc, page, el, table, definitions, chart, titleOf, numberText, windowText,
-                  runSection, warningsSection, palette };
+                  runSection, warningsSection, palette, calendar, calendarSteps, dateText, valueAxisTitle };
 
   try {
     const charts = document.getElementById("charts");
