@@ -9,6 +9,8 @@
 
   window.rododoriViews.compare = function (charts, extracted, tools) {
     const { doc, el, table, definitions, chart, titleOf, numberText, windowText, warningsSection } = tools;
+    // The axis of values: the letter and its unit (older pages' tools lack it).
+    const axisTitle = tools.valueAxisTitle || ((letter) => letter);
     const cell = (v) => (v === null || v === undefined ? "" : numberText(v));
     const hoursText = (h) => (h === null || h === undefined ? "—" : numberText(h) + " h");
     const profile = doc.comparison === "profile";
@@ -40,18 +42,18 @@
     // The two curves of a column, then its difference with the raised and
     // lowered places apart. `readout(i)` tells both values and the difference
     // of point i.
-    function pair(heading, xLabel, xReadout, letter, xs, reference, scenario, difference, change) {
+    function pair(heading, xLabel, xReadout, letter, unit, xs, reference, scenario, difference, change) {
       const both = (text, i) => {
         if (i < 0) return text;
         return "référence " + cell(reference[i]) + ", scénario " + cell(scenario[i]) +
                ", différence " + (difference[i] === null ? "—" : numberText(difference[i]));
       };
-      chart(charts, heading, xLabel, xReadout, titleOf(letter), [
+      chart(charts, heading, xLabel, xReadout, axisTitle(letter, unit), [
         { label: "référence", xs, ys: reference, hover: both },
         { label: "scénario", xs, ys: scenario, dash: [8, 4], hover: both },
       ]);
       const only = (word) => difference.map((d, i) => (change[i] === word ? d : null));
-      chart(charts, "Différence scénario − référence, " + heading, xLabel, xReadout, "différence", [
+      chart(charts, "Différence scénario − référence, " + heading, xLabel, xReadout, axisTitle("différence", unit), [
         { label: "différence", xs, ys: difference, hover: both },
         { label: "relevé", xs, ys: only("raised"), hover: both },
         { label: "abaissé", xs, ys: only("lowered"), hover: both },
@@ -81,7 +83,7 @@
           (path ? ", Pk " + numberText(doc.pk[i]) : "") + ", " + doc.matched[i] + ")" : "");
       const reachesText = path ? "biefs " + doc.reaches.join(", ") : "bief " + doc.reach;
       for (const c of doc.columns) {
-        pair(c.column + ", " + titleOf(c.variable) + ", " + reachesText, xLabel, xReadout, c.variable, xs,
+        pair(c.column + ", " + titleOf(c.variable) + ", " + reachesText, xLabel, xReadout, c.variable, c.unit, xs,
              c.reference, c.scenario, c.difference, c.change);
       }
       extracted.appendChild(el("h3", "Verdict"));
@@ -100,7 +102,7 @@
 
     function seriesPage() {
       for (const c of doc.curves) {
-        pair(c.column + ", " + titleOf(c.variable), "Date (heures)", (v) => hoursText(v), c.variable, c.hours,
+        pair(c.column + ", " + titleOf(c.variable), "Date (heures)", (v) => hoursText(v), c.variable, c.unit, c.hours,
              c.reference, c.scenario, c.difference, c.change);
       }
       extracted.appendChild(el("h3", "Verdict"));
