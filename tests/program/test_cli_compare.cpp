@@ -458,3 +458,32 @@ TEST(CliCompare, NetworksThatDifferElsewhereAndAPartialScenario) {
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[6], "5,10,,");
 }
+
+TEST(CliCompare, ProfileDocumentStatesTolerancesAndVerdict) {
+    Shape raised;
+    raised.z_added = 0.5f;
+    raised.from_pk = 300;
+    raised.to_pk = 400;
+    const TwoRuns runs({}, raised);
+    const RunResult r = runs.compare("profile ref scen --var Z,Q --reach 1 --max --tolerance Q=5 --format json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto doc = nlohmann::json::parse(r.out);
+    EXPECT_EQ(doc["comparison"], "profile");
+    EXPECT_EQ(doc["reference"]["results_files"][0]["file"], "ref.bin");
+    EXPECT_EQ(doc["matched"], nlohmann::json::array({"same", "same", "same", "same", "same"}));
+    const auto& z = doc["columns"][0];
+    const auto& q = doc["columns"][1];
+    EXPECT_EQ(z["column"], "Z_max");
+    EXPECT_EQ(z["tolerance"], nlohmann::json::parse(R"({"amount": 0.01, "unit": "m", "from": "default"})"));
+    EXPECT_EQ(q["tolerance"], nlohmann::json::parse(R"({"amount": 5, "unit": "%", "from": "asked"})"));
+    EXPECT_EQ(z["difference"], nlohmann::json::array({0, 0, 0, 0.5, 0.5}));
+    EXPECT_EQ(z["change"], nlohmann::json::array({"unchanged", "unchanged", "unchanged", "raised", "raised"}));
+    EXPECT_EQ(z["verdict"]["raised"], 2);
+    EXPECT_EQ(z["verdict"]["largest_rise"], nlohmann::json::parse(R"({"difference": 0.5, "reach": 1, "section": 4, "pk": 300})"));
+    EXPECT_EQ(z["verdict"]["largest_fall"], nullptr);
+    EXPECT_EQ(q["verdict"]["unchanged"], 5);
+    // The verdict lines state the tolerance used, one per column.
+    EXPECT_NE(r.err.find("rododori : verdict Q_max (tolerance 5 % de la valeur de la reference) : 0 section relevee"),
+              std::string::npos)
+        << r.err;
+}
