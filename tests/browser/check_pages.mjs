@@ -151,6 +151,8 @@ const cases = {
       { args: ["compare", "profile", "odd", "scen", "--var", "Z", "--reach", "1", "--time", "1", "--max"] },
       { args: ["compare", "profile", "odd", "scen", "--var", "Z", "--reach", "1,2", "--time", "1"] },
       { args: ["compare", "series", "odd", "scen", "--var", "Z,Q", "--at", "1:300", "--at", "2:100"] },
+      { args: ["compare", "series", "odd", "scen", "--var", "Z,Q", "--at", "1:300", "--at", "2:100", "--summary",
+               "--threshold", "Z=11"] },
     ],
     every: 1,
   },
@@ -607,6 +609,21 @@ async function checkComparePage(page, doc, csv) {
   check(await page.eval(`document.title`) ===
         ["rododori compare", doc.comparison, doc.reference.base, doc.scenario.base].join(" "), "document title");
   const columns = doc.comparison === "profile" ? doc.columns : doc.curves;
+  if (doc.summary) {
+    // No values to draw: a row per curve with both peaks and their difference.
+    const shownRows = await page.eval(`(() => {
+        const h = [...document.querySelectorAll("#extracted h3")].find((e) => e.textContent === "Pics, arrivées et volumes");
+        return h ? [...h.nextElementSibling.tBodies[0].rows].map((r) => [...r.cells].map((d) => d.textContent)) : []; })()`);
+    check(await page.eval(`window.rododori.charts.length`) === 0, "charts drawn for a summary");
+    check(shownRows.length === columns.length, "summary rows shown: " + shownRows.length);
+    columns.forEach((c, i) => {
+      const row = shownRows[i] || [];
+      check(row[0] === c.column && row[3] === String(c.reference.peak) && row[7] === String(c.scenario.peak),
+            `summary row ${i + 1}: ${JSON.stringify(row)}`);
+      if (c.variable === "Z") check(row[5] === c.reference.arrival_hours + " h", `summary row ${i + 1}: arrival ${row[5]}`);
+    });
+    return;
+  }
   const charts = await page.eval(`window.rododori.charts.map((c) => ({
       heading: c.heading, labels: c.labels, data: c.plot.data.map((a) => Array.from(a, (v) => (v === undefined ? "none" : v === null ? "gap" : v))) }))`);
   check(charts.length === 2 * columns.length, `${charts.length} charts for ${columns.length} columns`);
