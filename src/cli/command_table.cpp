@@ -11,6 +11,7 @@ const std::vector<CommandRow>& command_table() {
         {"profile", make_profile_command},
         {"info", make_info_command},
         {"compare", make_compare_command},
+        {"skill", make_skill_command},
     };
     return table;
 }

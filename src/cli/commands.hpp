@@ -46,5 +46,6 @@ std::unique_ptr<Command> make_series_command();
 std::unique_ptr<Command> make_profile_command();
 std::unique_ptr<Command> make_info_command();
 std::unique_ptr<Command> make_compare_command();
+std::unique_ptr<Command> make_skill_command();
 
 }  // namespace cli

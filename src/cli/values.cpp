@@ -354,6 +354,12 @@ void take_each(const std::vector<RequestText>& requests, const std::function<voi
     bad(told);
 }
 
+std::optional<double> read_decimal(std::string_view text, bool decimal_comma) {
+    return read_number<double>(text, decimal_comma);
+}
+
+std::string shown_text(std::string_view text) { return shown(text); }
+
 std::optional<std::string> single(const std::string& option, const std::vector<std::string>& values,
                                   const std::string& command) {
     if (values.size() > 1)

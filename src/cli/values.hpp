@@ -80,6 +80,14 @@ std::vector<RequestText> read_requests(const std::string& path);
 // a file is mended in one go.
 void take_each(const std::vector<RequestText>& requests, const std::function<void(const RequestText&)>& take);
 
+// A number as written by hand, or as a French spreadsheet writes it when
+// `decimal_comma` is set (a comma or a point as the decimal mark); none when
+// the text is not one, or is too large for a double.
+std::optional<double> read_decimal(std::string_view text, bool decimal_comma);
+// A text as a message shows it: control bytes, and every byte of a text that
+// is not UTF-8, as \xNN.
+std::string shown_text(std::string_view text);
+
 // At most one value of an option given as a list.
 std::optional<std::string> single(const std::string& option, const std::vector<std::string>& values,
                                   const std::string& command);

@@ -156,6 +156,15 @@ const cases = {
     ],
     every: 1,
   },
+  // The example run against its gauges: observed points over the modelled
+  // curve, the pairs against the 1:1 line, the scores as the CSV gives them.
+  example_skill: {
+    skill: true,
+    runs: [{ dir: example, args: ["skill", "crue", "--obs", "gauges.csv", "--t0", "2024-03-10T00:00", "--var", "Q,Z",
+                                  "--at", "1:6000=Amont", "--at", "3:15000=Aval",
+                                  "--event", "2024-03-10T00:00,2024-03-11T00:00=crue", "--datum", "Aval=+0.35"] }],
+    screenshot: "skill.png",
+  },
   // Run names that are markup: shown as typed, the page still working.
   names: {
     copies: ["runs</script>", 'a&b"<i>'],
@@ -663,6 +672,89 @@ async function checkComparePage(page, doc, csv) {
   check(page.errors.length === 0, "errors on the page:\n  " + page.errors.join("\n  "));
 }
 
+// A page of skill: for each gauge, a chart of the modelled curve and the
+// observed points along the dates, and one of the pairs against the 1:1
+// line, each holding every point of the JSON and drawn; the table of scores
+// shows the CSV's cells.
+async function checkSkillPage(page, url, doc, csv, shot) {
+  await page.size(1200, 900);
+  await page.load(url);
+  const height = await page.eval("Math.ceil(document.documentElement.scrollHeight)");
+  await page.size(1200, height);
+  await page.frames();
+  const opened = await page.send("Page.captureScreenshot", { format: "png" });
+  fs.writeFileSync(shot, Buffer.from(opened.data, "base64"));
+
+  check(page.errors.length === 0, "errors on the page:\n  " + page.errors.join("\n  "));
+  check(page.requests.every((u) => u === url), "the page fetched " + page.requests.filter((u) => u !== url).join(", "));
+  check(await page.eval(`document.getElementById("error").hidden`), "the page shows an error: " +
+        await page.eval(`document.getElementById("error").textContent`));
+  check(await page.eval(`document.title`) === "rododori skill " + doc.run.base, "document title");
+
+  const charts = await page.eval(`window.rododori.charts.map((c) => {
+      const u = c.plot;
+      const b = u.bbox;
+      const pixels = u.ctx.getImageData(b.left, b.top, b.width, b.height).data;
+      const rgb = (css) => { const e = document.createElement("canvas").getContext("2d");
+                             e.fillStyle = css; e.fillRect(0, 0, 1, 1); return [...e.getImageData(0, 0, 1, 1).data]; };
+      const drawn = u.series.slice(1).map((s, k) => {
+        const [r, g, bl] = rgb(typeof s.stroke === "function" ? s.stroke(u, k + 1) : s.stroke);
+        let n = 0;
+        for (let p = 0; p < pixels.length; p += 4) {
+          const d = Math.abs(pixels[p] - r) + Math.abs(pixels[p + 1] - g) + Math.abs(pixels[p + 2] - bl);
+          if (d < 60 && pixels[p + 3] > 200) ++n;
+        }
+        return n;
+      });
+      return { heading: c.heading, labels: u.series.slice(1).map((s) => s.label), drawn,
+               data: u.data.map((a) => Array.from(a, (v) => (v === undefined ? "none" : v === null ? "gap" : v))) };
+    })`);
+  check(charts.length === 2 * doc.gauges.length, `${charts.length} charts for ${doc.gauges.length} gauges`);
+  const pointsOf = (chart, l) => {
+    const got = [];
+    chart.data[l + 1].forEach((v, i) => { if (v !== "none") got.push([chart.data[0][i], v === "gap" ? null : v]); });
+    return got;
+  };
+  const same = (where, got, want) => check(JSON.stringify(got) === JSON.stringify(want),
+                                           `${where}:\n  ${JSON.stringify(got)}\nexpected\n  ${JSON.stringify(want)}`);
+  doc.gauges.forEach((g, k) => {
+    const dates = charts[2 * k];
+    const pairs = charts[2 * k + 1];
+    check(dates.heading.startsWith(g.gauge + " ") && pairs.heading.startsWith(g.gauge + " "), "charts of " + g.gauge);
+    same(g.gauge + ", the model", pointsOf(dates, 0), g.model.hours.map((h, i) => [h, g.model.values[i]]));
+    same(g.gauge + ", the observations", pointsOf(dates, 1), g.pairs.hours.map((h, i) => [h, g.pairs.observed[i]]));
+    const sorted = g.pairs.observed.map((o, i) => [o, g.pairs.modelled[i], i]).sort((a, b) => a[0] - b[0] || a[2] - b[2]);
+    same(g.gauge + ", the pairs", pointsOf(pairs, 0), sorted.map(([o, m]) => [o, m]));
+    same(g.gauge + ", the 1:1 line", pointsOf(pairs, 1), sorted.map(([o]) => [o, o]));
+    for (const chart of [dates, pairs]) {
+      chart.drawn.forEach((n, l) => check(n >= 8, `${chart.heading}, ${chart.labels[l]}: not drawn (${n} pixels)`));
+    }
+  });
+
+  // The readout at an observation's date: its date and hours, its value.
+  const g0 = doc.gauges[0];
+  const k0 = Math.floor(g0.pairs.hours.length / 2);
+  const legend = await readoutAt(page, 0, g0.pairs.hours[k0]);
+  const when = (g0.pairs.dates ? g0.pairs.dates[k0] + " (" : "") + g0.pairs.hours[k0] + " h" + (g0.pairs.dates ? ")" : "");
+  check(legend[0] === when, `readout of the date ${JSON.stringify(legend[0])}, expected ${when}`);
+  check(legend[2] === String(g0.pairs.observed[k0]), `readout of the observation ${JSON.stringify(legend[2])}`);
+
+  // The scores: the CSV's cells, an empty cell shown as a dash or left empty.
+  const shownRows = await page.eval(`[...document.getElementById("scores").tBodies[0].rows]
+      .map((r) => [...r.cells].map((d) => d.textContent))`);
+  const header = await page.eval(`[...document.getElementById("scores").tHead.rows[0].cells].map((d) => d.textContent)`);
+  const lines = csv.trimEnd().split("\n");
+  check(JSON.stringify(header) === JSON.stringify(lines[0].split(",")), "score columns " + JSON.stringify(header));
+  const rows = lines.slice(1).map((l) => l.split(","));
+  check(shownRows.length === rows.length, `${shownRows.length} rows of scores, ${rows.length} in the CSV`);
+  rows.forEach((row, r) => row.forEach((cell, c) => {
+    const cellShown = shownRows[r] ? shownRows[r][c] : undefined;
+    check(cell === "" ? cellShown === "" || cellShown === "—" : cellShown === cell,
+          `scores row ${r + 1}, ${header[c]}: ${JSON.stringify(cellShown)}, CSV ${JSON.stringify(cell)}`);
+  }));
+  check(page.errors.length === 0, "errors on the page:\n  " + page.errors.join("\n  "));
+}
+
 // Moves the mouse over chart k at abscissa x; the legend's texts.
 async function readoutAt(page, k, x) {
   const at = await page.eval(`(() => { const u = window.rododori.charts[${k}].plot;
@@ -715,7 +807,8 @@ async function main() {
       const page = await Page.open(browser);
       const shot = c.screenshot && n === 0 ? path.join(opts.out, c.screenshot) : path.join(out, `page${n + 1}.png`);
       try {
-        await checkPage(page, pathToFileURL(file).href, run, doc, csv, c, shot);
+        if (c.skill) await checkSkillPage(page, pathToFileURL(file).href, doc, csv, shot);
+        else await checkPage(page, pathToFileURL(file).href, run, doc, csv, c, shot);
       } catch (e) {
         failure = `${caseName}, rododori ${run.args.join(" ")}: ${e.message}`;
       }

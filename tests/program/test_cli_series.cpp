@@ -174,7 +174,7 @@ TEST(CliSeries, RefusalsAndTheirStatuses) {
 
 TEST(CliSeries, HelpInFrench) {
     TempDir dir;
-    for (const char* command : {"series", "profile", "info"}) {
+    for (const char* command : {"series", "profile", "info", "skill"}) {
         SCOPED_TRACE(command);
         const RunResult r = run_program(dir.path(), "", std::string(command) + " --help");
         EXPECT_EQ(r.status, 0);
