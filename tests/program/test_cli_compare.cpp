@@ -487,3 +487,31 @@ TEST(CliCompare, ProfileDocumentStatesTolerancesAndVerdict) {
               std::string::npos)
         << r.err;
 }
+
+TEST(CliCompare, CalendarDatesOfBothRuns) {
+    // The flood an hour later in the scenario: its peak's date an hour later,
+    // in the reference's calendar.
+    Shape delayed;
+    delayed.delay_hours = 1;
+    const TwoRuns runs({}, delayed);
+    const RunResult profile = runs.compare("profile ref scen --var Z --reach 2 --max --t0 2024-01-15T06:00+01:00");
+    ASSERT_EQ(profile.status, 0) << profile.err;
+    const std::vector<std::string> lines = lines_of(profile.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "reach,section,pk,matched,gap,Z_max_ref,Z_max_scen,Z_max_diff,Z_max_change,Z_max_hours_ref,"
+                        "Z_max_hours_scen,Z_max_hours_diff,Z_max_time_ref,Z_max_time_scen");
+    EXPECT_EQ(lines[1], "2,6,0,same,0,103,103,0,unchanged,2,3,1,2024-01-15T08:00:00+01:00,2024-01-15T09:00:00+01:00");
+
+    // The scenario's time 0 an hour after the reference's: read at the
+    // reference's dates, its hour h is the reference's h + 1, and the flood
+    // then arrives at the same dates.
+    const RunResult series = runs.compare("series ref scen --var Z --at 2:0 --to 3 --t0 2024-01-15T06:00 "
+                                          "--scen-t0 2024-01-15T05:00");
+    ASSERT_EQ(series.status, 0) << series.err;
+    EXPECT_EQ(series.out,
+              "time,hours,Z_2_0_ref,Z_2_0_scen,Z_2_0_diff\n"
+              "2024-01-15T06:00:00,0,100,100,0\n"
+              "2024-01-15T07:00:00,1,101,101,0\n"
+              "2024-01-15T08:00:00,2,103,103,0\n"
+              "2024-01-15T09:00:00,3,102,102,0\n");
+}
