@@ -38,6 +38,29 @@ std::string time_label(const CompareProfile::Time& t) {
     return value_text(t.hours) + "h";
 }
 
+// A reach of the scenario none of whose Pk range holds a section of the
+// reference's is not the same stretch of river (reaches numbered otherwise, a
+// network re-cut): nothing of it could be compared, which the headers tell
+// before any time record is read.
+void check_reach_overlaps(const ComparedRun& reference, const ComparedRun& scenario, std::int32_t reach) {
+    const auto pks_of = [&](const ComparedRun& run) {
+        const results::Network net = run.files().files().front()->file->network();
+        const auto range = net.sections_of(reach);
+        std::vector<float> pks;
+        for (std::int32_t k = range.first; k <= range.last; ++k) pks.push_back(net.pk(k));
+        return pks;
+    };
+    const std::vector<float> ref = pks_of(reference);
+    const std::vector<float> scen = pks_of(scenario);
+    for (const float pk : ref)
+        if (analysis::match_section(scen, static_cast<double>(pk), std::nullopt).matched != analysis::Matched::outside) return;
+    const auto [ref_low, ref_high] = std::minmax_element(ref.begin(), ref.end());
+    const auto [low, high] = std::minmax_element(scen.begin(), scen.end());
+    refuse("le bief " + std::to_string(reach) + " n'a aucun Pk en commun entre " + reference.named() + " (du Pk " +
+           value_text(*ref_low) + " au Pk " + value_text(*ref_high) + ") et " + scenario.named() + " (du Pk " +
+           value_text(*low) + " au Pk " + value_text(*high) + ") : ce ne sont pas les memes lieux");
+}
+
 }  // namespace
 
 CompareProfile::CompareProfile(const CompareOptions::Checked& asked, std::vector<std::int32_t> reaches,
@@ -81,6 +104,7 @@ void CompareProfile::plan(ComparedRun& reference, ComparedRun& scenario) {
     }
     for (const std::int32_t reach : reaches_) {
         check_reach_in_both(reference, scenario, reach);
+        check_reach_overlaps(reference, scenario, reach);
         for (Column& c : columns_) {
             for (const std::size_t side : {0u, 1u}) {
                 RunResultsFile& f = *c.files[side];

@@ -212,7 +212,8 @@ const char* const compare_help =
     "tolerance, qu'il donne, la plus forte hausse et la plus forte baisse et leur lieu.\n"
     "\n"
     "Un bief ou une variable absents d'un des calculs sont refuses (code 1), avec ce que\n"
-    "chaque calcul contient ; rien n'est ecrit.\n"
+    "chaque calcul contient, comme un bief sans aucun Pk en commun dans les deux calculs\n"
+    "(profile) ; rien n'est ecrit.\n"
     "\n"
     RODODORI_STATUSES;
 

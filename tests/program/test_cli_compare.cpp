@@ -368,6 +368,8 @@ TEST(CliCompare, RunsThatCannotBeComparedAreRefusedBeforeAnythingIsWritten) {
     one_reach.two_reaches = false;
     Shape without_q;
     without_q.with_q = false;
+    Shape elsewhere;  // its reach 1 another stretch of river
+    elsewhere.reach1 = {5000, 5100, 5200};
     struct Case {
         const char* what;
         Shape scenario;
@@ -379,6 +381,9 @@ TEST(CliCompare, RunsThatCannotBeComparedAreRefusedBeforeAnythingIsWritten) {
         {"a reach missing from the scenario", one_reach, "profile ref scen --var Z --reach 1,2 --max", 1,
          "rododori : le bief 2 n'existe pas dans le scenario scen : scen.bin a 1 bief(s), ref.bin (la reference "
          "ref) en a 2 ; seuls les biefs des deux calculs se comparent\n"},
+        {"a reach with no Pk in common", elsewhere, "profile ref scen --var Z --reach 1 --max", 1,
+         "rododori : le bief 1 n'a aucun Pk en commun entre la reference ref (du Pk 0 au Pk 400) et le scenario scen "
+         "(du Pk 5000 au Pk 5200) : ce ne sont pas les memes lieux\n"},
         {"the same for a place", one_reach, "series ref scen --var Z --at 2:50", 1,
          "rododori : le bief 2 n'existe pas dans le scenario scen"},
         {"a letter missing from the scenario", without_q, "profile ref scen --var Z,Q --reach 1 --max", 1,
