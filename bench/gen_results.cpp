@@ -35,6 +35,9 @@ struct Options {
     std::int64_t kbl = 1000;
     std::int64_t pieces = 1;
     double dt = 3600.0;  // seconds between two stored dates
+    // A scenario of the same run: this much added to every water level, as a
+    // project that raises the whole river would.
+    double z_shift = 0.0;
 };
 
 [[noreturn]] void usage(int status) {
@@ -52,7 +55,9 @@ struct Options {
                  "  --kbl N            block size of the per-section header records (default 1000);\n"
                  "                     written negative when the dates take 8 bytes\n"
                  "  --pieces N         store every record in N pieces (default 1: one piece)\n"
-                 "  --dt SECONDS       time between two stored dates (default 3600)\n");
+                 "  --dt SECONDS       time between two stored dates (default 3600)\n"
+                 "  --z-shift METRES   add METRES to every water level Z: a scenario of the run that\n"
+                 "                     the same options without it make (default 0)\n");
     std::exit(status);
 }
 
@@ -110,6 +115,10 @@ Options parse(int argc, char** argv) {
             else if (a == "--dt") {
                 o.dt = std::strtod(v.c_str(), nullptr);
                 if (!(o.dt > 0.0)) die("--dt wants a positive number of seconds");
+            } else if (a == "--z-shift") {
+                char* end = nullptr;
+                o.z_shift = std::strtod(v.c_str(), &end);
+                if (end == v.c_str() || *end != '\0' || !std::isfinite(o.z_shift)) die("--z-shift wants a number of metres");
             } else {
                 die("unknown option " + a);
             }
@@ -182,7 +191,7 @@ struct Fields {
     std::vector<float> z, q, v, c, other;
 };
 
-void fill_fields(const Network& n, double t, double t_peak, double width, double duration, Fields& f) {
+void fill_fields(const Network& n, double t, double t_peak, double width, double duration, double z_shift, Fields& f) {
     const kit::Network& h = n.header;
     const std::size_t S = h.xl.size();
     for (std::size_t s = 0; s < S; ++s) {
@@ -193,7 +202,7 @@ void fill_fields(const Network& n, double t, double t_peak, double width, double
         const double q = n.base_q[s] + 400.0 * g * width / spread;
         const double depth = 0.35 * std::sqrt(q);
         f.q[s] = static_cast<float>(q);
-        f.z[s] = static_cast<float>(h.zfd[s] + depth);
+        f.z[s] = static_cast<float>(h.zfd[s] + depth + z_shift);
         f.v[s] = static_cast<float>(q / (h.ygeo[s] * depth));
         f.c[s] = static_cast<float>(1.0 + 12.0 * g);
         f.other[s] = static_cast<float>(0.9 * q / (h.ygeo[s] * depth));
@@ -260,7 +269,7 @@ int main(int argc, char** argv) {
         w.header(net.header, o.pieces);
         for (std::int64_t k = 0; k < o.dates; ++k) {
             const double t = o.dt * static_cast<double>(k);
-            fill_fields(net, t, t_peak, width, duration, f);
+            fill_fields(net, t, t_peak, width, duration, o.z_shift, f);
             for (char letter : o.letters) w.record(t, letter, field_of(letter, f), in_pieces);
         }
         bytes = out.close();

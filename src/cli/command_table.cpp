@@ -10,6 +10,7 @@ const std::vector<CommandRow>& command_table() {
         {"series", make_series_command},
         {"profile", make_profile_command},
         {"info", make_info_command},
+        {"compare", make_compare_command},
         {"skill", make_skill_command},
     };
     return table;

@@ -45,6 +45,7 @@ const CommandRow* find_command(const std::string& name);
 std::unique_ptr<Command> make_series_command();
 std::unique_ptr<Command> make_profile_command();
 std::unique_ptr<Command> make_info_command();
+std::unique_ptr<Command> make_compare_command();
 std::unique_ptr<Command> make_skill_command();
 
 }  // namespace cli

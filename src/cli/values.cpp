@@ -312,6 +312,12 @@ std::int32_t parse_reach(const std::string& option, const std::string& text) {
     return *v;
 }
 
+double parse_number(const std::string& option, const std::string& text, const std::string& expected) {
+    const std::optional<double> v = read_number<double>(text);
+    if (!v) bad(option + " attend " + expected + ", pas \"" + shown(text) + "\"" + comma_hint(text));
+    return *v;
+}
+
 std::vector<RequestText> split_requests(std::string_view text, const std::string& name) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF")

@@ -58,6 +58,10 @@ double parse_hours_double(const std::string& option, const std::string& text);
 
 std::int32_t parse_reach(const std::string& option, const std::string& text);
 
+// Any other number of an option; `expected` says in French what it is
+// ("une tolerance") for the refusal.
+double parse_number(const std::string& option, const std::string& text, const std::string& expected);
+
 // The requests of a --requests file, one per line: blanks around a request
 // are dropped, `#` starts a comment, lines left empty are skipped, a UTF-8
 // byte order mark at the start is skipped. Each with where it comes from

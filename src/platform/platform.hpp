@@ -121,7 +121,10 @@ bool takes_prefetch();
 // read-ahead of the device under it), -1 when it does not tell.
 std::int64_t read_ahead_bytes(Handle h);
 
-// Page faults of the process so far, -1 where the system does not count them.
+// Page faults of the calling thread so far (of the process where the system
+// does not count them by thread), -1 where the system does not count them:
+// what a reading makes fault is not mixed with what another thread reading
+// another file does meanwhile.
 std::int64_t page_faults();
 
 // A read-only view of part of a file, mapped into memory.

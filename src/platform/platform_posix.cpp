@@ -274,7 +274,11 @@ std::int64_t read_ahead_bytes(Handle h) {
 
 std::int64_t page_faults() {
     struct rusage usage {};
+#ifdef RUSAGE_THREAD
+    if (::getrusage(RUSAGE_THREAD, &usage) != 0) return -1;
+#else
     if (::getrusage(RUSAGE_SELF, &usage) != 0) return -1;
+#endif
     return static_cast<std::int64_t>(usage.ru_minflt) + static_cast<std::int64_t>(usage.ru_majflt);
 }
 
@@ -286,9 +290,11 @@ constexpr std::int64_t granularity = std::int64_t{1} << 21;
 
 // A copy out of a view touches pages that vanish if another process cuts the
 // file meanwhile; the system then raises SIGBUS. The copy is guarded: the
-// handler jumps back to it, and the copy reports the bytes as missing. The
-// tool reads its results file from one thread, so one guard suffices.
-sigjmp_buf* volatile guarded_copy = nullptr;
+// handler jumps back to it, and the copy reports the bytes as missing. Two
+// runs compared are read in two threads at once, and the signal goes to the
+// thread whose copy faulted: each thread has its own guard, so that a fault
+// never jumps to another thread's copy nor finds the guard cleared by it.
+thread_local sigjmp_buf* volatile guarded_copy = nullptr;
 struct sigaction previous_bus_action {};
 
 void on_bus_error(int sig, siginfo_t* info, void* context) {

@@ -143,6 +143,19 @@ const cases = {
     ],
     every: 1,
   },
+  // A scenario against the odd run: both curves and their difference, the
+  // readout giving both values and the difference.
+  compare: {
+    odd: true,
+    runs: [
+      { args: ["compare", "profile", "odd", "scen", "--var", "Z", "--reach", "1", "--time", "1", "--max"] },
+      { args: ["compare", "profile", "odd", "scen", "--var", "Z", "--reach", "1,2", "--time", "1"] },
+      { args: ["compare", "series", "odd", "scen", "--var", "Z,Q", "--at", "1:300", "--at", "2:100"] },
+      { args: ["compare", "series", "odd", "scen", "--var", "Z,Q", "--at", "1:300", "--at", "2:100", "--summary",
+               "--threshold", "Z=11"] },
+    ],
+    every: 1,
+  },
   // The example run against its gauges: observed points over the modelled
   // curve, the pairs against the 1:1 line, the scores as the CSV gives them.
   example_skill: {
@@ -384,6 +397,11 @@ async function checkPage(page, url, run, doc, csv, c, shot) {
     check(zone === c.tz || (c.tz === "UTC" && zone === "Etc/UTC"), `the browser's time zone is ${zone}, not ${c.tz}`);
   }
 
+  if (doc.command === "compare") {
+    await checkComparePage(page, doc, csv);
+    return;
+  }
+
   // Names as typed, in the heading and the table of what was extracted.
   const base = await page.eval(`[...document.querySelectorAll("#extracted dt")]
       .find((e) => e.textContent === "Nom de base").nextElementSibling.textContent`);
@@ -591,6 +609,67 @@ async function checkPage(page, url, run, doc, csv, c, shot) {
     const png = await page.send("Page.captureScreenshot", { format: "png" });
     fs.writeFileSync(shot, Buffer.from(png.data, "base64"));
   }
+}
+
+// The page of a comparison: for each column compared, a chart of both runs
+// and one of their difference; under the mouse at a row of the CSV, the
+// readout gives both values and the difference as the CSV writes them.
+async function checkComparePage(page, doc, csv) {
+  check(await page.eval(`document.title`) ===
+        ["rododori compare", doc.comparison, doc.reference.base, doc.scenario.base].join(" "), "document title");
+  const columns = doc.comparison === "profile" ? doc.columns : doc.curves;
+  if (doc.summary) {
+    // No values to draw: a row per curve with both peaks and their difference.
+    const shownRows = await page.eval(`(() => {
+        const h = [...document.querySelectorAll("#extracted h3")].find((e) => e.textContent === "Pics, arrivées et volumes");
+        return h ? [...h.nextElementSibling.tBodies[0].rows].map((r) => [...r.cells].map((d) => d.textContent)) : []; })()`);
+    check(await page.eval(`window.rododori.charts.length`) === 0, "charts drawn for a summary");
+    check(shownRows.length === columns.length, "summary rows shown: " + shownRows.length);
+    columns.forEach((c, i) => {
+      const row = shownRows[i] || [];
+      check(row[0] === c.column && row[3] === String(c.reference.peak) && row[7] === String(c.scenario.peak),
+            `summary row ${i + 1}: ${JSON.stringify(row)}`);
+      if (c.variable === "Z") check(row[5] === c.reference.arrival_hours + " h", `summary row ${i + 1}: arrival ${row[5]}`);
+    });
+    return;
+  }
+  const charts = await page.eval(`window.rododori.charts.map((c) => ({
+      heading: c.heading, labels: c.labels, data: c.plot.data.map((a) => Array.from(a, (v) => (v === undefined ? "none" : v === null ? "gap" : v))) }))`);
+  check(charts.length === 2 * columns.length, `${charts.length} charts for ${columns.length} columns`);
+  const rows = parseCsv(csv);
+  const path = Array.isArray(doc.reaches);
+  const xOf = doc.comparison === "series" ? (r) => r.hours : path ? (r) => r.distance : (r) => r.pk;
+  const count = new Map();
+  for (const r of rows) count.set(xOf(r), (count.get(xOf(r)) || 0) + 1);
+  const text = (cell) => (cell === "" || cell === undefined ? "" : cell);
+  columns.forEach((col, n) => {
+    const name = col.column;
+    check(JSON.stringify(charts[2 * n].labels) === JSON.stringify(["référence", "scénario"]), name + ": curves " + charts[2 * n].labels);
+    check(JSON.stringify(charts[2 * n + 1].labels) === JSON.stringify(["différence", "relevé", "abaissé"]),
+          name + ": difference's curves " + charts[2 * n + 1].labels);
+    // The raised and lowered places drawn apart: each where the document says so, nowhere else.
+    const [x, diff, raised, lowered] = charts[2 * n + 1].data;
+    const shownAs = (ys) => ys.filter((v) => v !== "none" && v !== "gap").length;
+    const said = (word) => col.change.filter((c) => c === word).length;
+    check(shownAs(raised) === said("raised"), `${name}: ${shownAs(raised)} raised drawn, ${said("raised")} in the document`);
+    check(shownAs(lowered) === said("lowered"), `${name}: ${shownAs(lowered)} lowered drawn, ${said("lowered")} in the document`);
+    check(x.length === diff.length, name + ": difference's points");
+  });
+  for (let n = 0; n < columns.length; ++n) {
+    const name = columns[n].column;
+    const mine = rows.filter((r) => count.get(xOf(r)) === 1 && r[name + "_ref"] !== "");
+    check(mine.length > 0, `${name}: no row of the CSV to read`);
+    for (const k of [2 * n, 2 * n + 1]) {
+      for (const r of mine) {
+        const legend = await readoutAt(page, k, Number(xOf(r)));
+        const diff = r[name + "_diff"] === "" ? "—" : r[name + "_diff"];
+        const want = "référence " + text(r[name + "_ref"]) + ", scénario " + text(r[name + "_scen"]) + ", différence " + diff;
+        check(legend[0].startsWith(xOf(r)), `chart ${k + 1} at ${xOf(r)}: readout of the abscissa ${JSON.stringify(legend[0])}`);
+        check(legend[1] === want, `chart ${k + 1} (${name}) at ${xOf(r)}: readout ${JSON.stringify(legend[1])}, CSV ${want}`);
+      }
+    }
+  }
+  check(page.errors.length === 0, "errors on the page:\n  " + page.errors.join("\n  "));
 }
 
 // A page of skill: for each gauge, a chart of the modelled curve and the

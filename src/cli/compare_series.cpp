@@ -1,0 +1,694 @@
+#include "cli/compare_series.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "analysis/compare_curves.hpp"
+#include "cli/cf_common.hpp"
+#include "cli/compare_netcdf.hpp"
+#include "cli/compare_verdict.hpp"
+#include "cli/csv.hpp"
+#include "cli/failure.hpp"
+#include "cli/numbers.hpp"
+#include "cli/run_json.hpp"
+#include "results/network.hpp"
+
+namespace cli {
+
+namespace {
+
+std::string place_name(const Place& p) {
+    return !p.label.empty() ? p.label : std::to_string(p.reach) + ":" + value_text(p.pk);
+}
+
+std::string column_name(char letter, const Place& p) {
+    if (!p.label.empty()) return std::string(1, letter) + "_" + p.label;
+    return std::string(1, letter) + "_" + std::to_string(p.reach) + "_" + value_text(p.pk);
+}
+
+// "Z=218.5,Q=300": the threshold of each letter named, which must be asked.
+std::map<char, double> parse_thresholds(const std::vector<std::string>& items, const std::vector<char>& letters) {
+    std::map<char, double> out;
+    for (const std::string& item : items) {
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t comma = item.find(',', from);
+            const std::string one = item.substr(from, comma == std::string::npos ? comma : comma - from);
+            if (one.size() < 3 || one[1] != '=' || !std::isalpha(static_cast<unsigned char>(one[0])))
+                throw Failure(status_usage, "--threshold attend LETTRE=VALEUR (Z=218.5), pas \"" + one + "\"");
+            const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(one[0])));
+            if (std::find(letters.begin(), letters.end(), letter) == letters.end())
+                throw Failure(status_usage, std::string("--threshold donne un seuil de ") + letter +
+                                                ", qui n'est pas dans --var");
+            const double v = parse_number("--threshold " + std::string(1, letter), one.substr(2), "un seuil");
+            if (!out.emplace(letter, v).second)
+                throw Failure(status_usage, std::string("--threshold donne deux fois le seuil de ") + letter);
+            if (comma == std::string::npos) break;
+            from = comma + 1;
+        }
+    }
+    return out;
+}
+
+// What a curve is told by in a summary: its peak, when it first reaches the
+// threshold, the volume that passed (a discharge), over the window's points.
+struct Figures {
+    std::optional<analysis::Peak> peak;
+    std::optional<double> arrival;
+    std::optional<double> volume;
+};
+
+// `threshold`: none when not asked.
+Figures figures_of(std::span<const double> t, std::span<const double> v, const double* threshold, bool discharge) {
+    Figures f;
+    f.peak = analysis::peak_of(t, v);
+    if (threshold) f.arrival = analysis::first_reaching(t, v, *threshold);
+    if (discharge && !t.empty()) f.volume = results::hydrograph_volume(t, v);
+    return f;
+}
+
+std::optional<double> hours_or_none(const std::optional<double>& seconds) {
+    return seconds ? std::optional<double>(hours_of(*seconds)) : std::nullopt;
+}
+
+std::optional<double> difference(const std::optional<double>& a, const std::optional<double>& b) {
+    return a && b && std::isfinite(*a) && std::isfinite(*b) ? std::optional<double>(*b - *a) : std::nullopt;
+}
+
+// The scenario's curve read at the reference's dates, asked in order (a
+// date back in time starts the walk again), and whether the value read is
+// one it stores, which is written as stored.
+class ScenarioReader {
+public:
+    ScenarioReader(const std::vector<double>& t, const std::vector<double>& v, double shift)
+        : t_(t), v_(v), shift_(shift), curve_(t, v, shift) {}
+    std::optional<double> at(double reference_date) {
+        if (reference_date < last_) {
+            curve_ = analysis::ShiftedCurve(t_, v_, shift_);
+            next_ = 0;
+        }
+        last_ = reference_date;
+        const double own = reference_date - shift_;
+        while (next_ < t_.size() && t_[next_] < own) ++next_;
+        stored_ = next_ < t_.size() && t_[next_] == own;
+        return curve_.at(reference_date);
+    }
+    bool stored() const { return stored_; }
+
+private:
+    const std::vector<double>& t_;
+    const std::vector<double>& v_;
+    double shift_;
+    analysis::ShiftedCurve curve_;
+    std::size_t next_ = 0;
+    double last_ = -INFINITY;
+    bool stored_ = false;
+};
+
+}  // namespace
+
+CompareSeries::CompareSeries(const CompareOptions::Checked& asked, const std::vector<std::string>& at, bool summary,
+                             const std::vector<std::string>& thresholds)
+    : asked_(asked), summary_(summary) {
+    const ExtractionOptions::Checked& x = asked_.extraction;
+    if (x.format == Format::netcdf && summary_)
+        throw Failure(status_usage, "--summary s'ecrit en csv, json ou html, pas en netcdf");
+    thresholds_ = parse_thresholds(thresholds, x.letters);
+    if (!thresholds_.empty() && !summary_)
+        throw Failure(status_usage, "--threshold ne sert qu'avec --summary");
+    std::vector<Place> places;
+    for (const std::string& a : at) places.push_back(parse_place(a));
+    take_each(x.requests, [&](const RequestText& r) { places.push_back(parse_place_request(r.text, r.source)); });
+    for (const Place& p : places) {
+        // A section's number means nothing in the other run: places are compared by reach and Pk.
+        if (p.section)
+            throw Failure(status_usage, "compare series prend des lieux BIEF:PK, pas des numeros de section (s" +
+                                            std::to_string(*p.section) + ") : les sections des deux calculs different");
+        if (std::find(places_.begin(), places_.end(), p) == places_.end()) places_.push_back(p);
+    }
+    if (places_.empty()) throw Failure(status_usage, "il manque --at BIEF:PK (ou --requests FICHIER)");
+    check_labels_unique(places_);
+    std::set<std::string> names;
+    for (const Place& p : places_)
+        if (!names.insert(place_name(p)).second)
+            throw Failure(status_usage, "deux lieux donnent la meme colonne " + place_name(p) +
+                                            " : donnez un autre nom a l'un d'eux");
+    window_ = window_seconds(x.from_hours, x.to_hours);
+}
+
+void CompareSeries::plan(ComparedRun& reference, ComparedRun& scenario) {
+    for (const char letter : asked_.extraction.letters) {
+        reference.files().for_letter(letter);
+        scenario.files().for_letter(letter);
+    }
+    for (const Place& p : places_) check_reach_in_both(reference, scenario, p.reach);
+    for (const char letter : asked_.extraction.letters) {
+        RunResultsFile& ref = reference.files().for_letter(letter);
+        RunResultsFile& scen = scenario.files().for_letter(letter);
+        Group group{&ref, letter, {}};
+        for (const Place& p : places_) {
+            Curve c;
+            c.letter = letter;
+            c.place = p;
+            c.column = column_name(letter, p);
+            c.files = {&ref, &scen};
+            // The reference chooses the section, as a series of it does.
+            check_pk(ref, p.reach, p.pk);
+            const results::Network net = ref.file->network();
+            const std::optional<std::int32_t> s = results::nearest_section(net, p.reach, p.pk);
+            if (!s) refuse("le bief " + std::to_string(p.reach) + " n'a aucune section dans " + reference.named());
+            c.section = *s;
+            c.section_pk = net.pk(*s);
+            c.request = ref.engine->add(results::SeriesRequest{static_cast<std::uint8_t>(letter), c.section,
+                                                               window_.from, window_.to});
+            // The scenario at the same Pk: from its start, so that the first of
+            // the reference's dates has a date of the scenario before it.
+            const results::Network other = scen.file->network();
+            const auto range = other.sections_of(p.reach);
+            std::vector<float> pks;
+            for (std::int32_t k = range.first; k <= range.last; ++k) pks.push_back(other.pk(k));
+            c.match = analysis::match_section(pks, static_cast<double>(c.section_pk), asked_.max_gap);
+            if (c.match.matched == analysis::Matched::same || c.match.matched == analysis::Matched::interpolated) {
+                const double to = window_.to - asked_.shift_seconds;
+                const auto add = [&](std::int32_t index) {
+                    c.scenario_requests.push_back(scen.engine->add(results::SeriesRequest{
+                        static_cast<std::uint8_t>(letter), range.first + index, -INFINITY, to}));
+                };
+                add(c.match.at.lower);
+                if (c.match.matched == analysis::Matched::interpolated) add(c.match.at.upper);
+            }
+            c.group = groups_.size();
+            group.curves.push_back(curves_.size());
+            curves_.push_back(std::move(c));
+        }
+        groups_.push_back(std::move(group));
+    }
+}
+
+void CompareSeries::served(ComparedRun& reference, ComparedRun& scenario, Warnings& warnings) {
+    for (const char letter : asked_.extraction.letters) require_letter_in_both(reference, scenario, letter);
+    std::vector<std::string> outside;
+    for (Curve& c : curves_) {
+        const std::vector<results::SeriesPoint>& all = c.files[0]->engine->series(c.request).points;
+        c.reference = all.data();
+        c.points = all.size();
+        while (c.points > 0 && !(all[c.points - 1].t <= window_.to)) --c.points;  // the point past the window
+        if (c.match.matched == analysis::Matched::outside) outside.push_back(c.column);
+        if (c.scenario_requests.empty()) continue;
+        const auto values_of = [&](std::size_t request) {
+            std::vector<double> v;
+            for (const results::SeriesPoint& p : c.files[1]->engine->series(request).points)
+                v.push_back(static_cast<double>(p.value));
+            return v;
+        };
+        for (const results::SeriesPoint& p : c.files[1]->engine->series(c.scenario_requests.front()).points)
+            c.scenario_t.push_back(p.t);
+        const std::vector<double> lower = values_of(c.scenario_requests.front());
+        c.scenario_v = c.scenario_requests.size() > 1 ? analysis::curve_between(c.match.at, lower, values_of(c.scenario_requests[1]))
+                                                      : lower;
+        // Read between its dates, a curve must go forward in time.
+        if (!std::is_sorted(c.scenario_t.begin(), c.scenario_t.end()))
+            refuse("les dates de " + std::string(1, c.letter) + " reculent dans " + c.files[1]->path + " (" +
+                   scenario.named() + ") : la courbe du scenario ne se lit pas entre ses dates");
+    }
+    for (const Group& g : groups_) {
+        const Curve& first = curves_[g.curves.front()];
+        if (first.points > 0) continue;
+        std::vector<std::string> columns;
+        for (const std::size_t c : g.curves) columns.push_back(curves_[c].column + "_ref");
+        warn_empty_window(warnings, asked_.extraction.from_hours, asked_.extraction.to_hours, g.letter,
+                          reference.files(), *g.file, columns);
+    }
+    if (!outside.empty()) {
+        std::string listed;
+        for (const std::string& c : outside) listed += (listed.empty() ? "" : ", ") + c;
+        warnings.add("hors des biefs du scenario (le Pk de la section de la reference n'y est pas) : colonnes du "
+                     "scenario vides pour " + listed);
+    }
+    // The verdict of each curve over the reference's dates is made as the
+    // curves are written, in one walk (it is told after the output).
+    if (summary_) summarize();
+}
+
+template <class OnRow>
+void CompareSeries::each_row(OnRow on_row) const {
+    struct Event {
+        double t;
+        std::int64_t record;
+        std::size_t group;
+        std::size_t k;
+    };
+    // Each file's records in file order, the files merged by date (the
+    // reference's concentrations may have a file of their own).
+    std::vector<Event> events;
+    std::vector<RunResultsFile*> files;
+    for (const Group& g : groups_)
+        if (std::find(files.begin(), files.end(), g.file) == files.end()) files.push_back(g.file);
+    for (RunResultsFile* f : files) {
+        std::vector<Event> mine;
+        for (std::size_t g = 0; g < groups_.size(); ++g) {
+            if (groups_[g].file != f) continue;
+            const Curve& first = curves_[groups_[g].curves.front()];
+            for (std::size_t k = 0; k < first.points; ++k)
+                mine.push_back({first.reference[k].t, first.reference[k].record, g, k});
+        }
+        std::stable_sort(mine.begin(), mine.end(), [](const Event& a, const Event& b) { return a.record < b.record; });
+        std::vector<Event> merged;
+        std::merge(events.begin(), events.end(), mine.begin(), mine.end(), std::back_inserter(merged),
+                   [](const Event& a, const Event& b) { return a.t < b.t; });
+        events = std::move(merged);
+    }
+    std::vector<std::optional<std::size_t>> k(groups_.size());
+    bool open = false;
+    double row_t = 0.0;
+    for (const Event& e : events) {
+        if (!(open && e.t == row_t && !k[e.group])) {
+            if (open) on_row(row_t, k);
+            std::fill(k.begin(), k.end(), std::nullopt);
+            open = true;
+            row_t = e.t;
+        }
+        k[e.group] = e.k;
+    }
+    if (open) on_row(row_t, k);
+}
+
+void CompareSeries::write_table(Output& out) {
+    if (summary_) {
+        write_summary(out);
+        return;
+    }
+    const std::optional<TimeOrigin>& t0 = asked_.extraction.t0;
+    const bool units = asked_.extraction.units;
+    CsvTable table(out, asked_.extraction.separator);
+    if (t0) table.field("time");
+    table.field("hours");
+    // Three columns a curve; whether each difference goes beyond the
+    // tolerance is the document's and the verdict's.
+    for (const Curve& c : curves_)
+        for (const char* side : {"_ref", "_scen", "_diff"}) table.field(column_with_unit(c.column + side, c.letter, units));
+    table.end_row();
+    std::vector<ScenarioReader> scen;
+    std::vector<analysis::Tolerance> tolerances;
+    scen.reserve(curves_.size());
+    for (Curve& c : curves_) {
+        scen.emplace_back(c.scenario_t, c.scenario_v, asked_.shift_seconds);
+        tolerances.push_back(asked_.tolerances.at(c.letter).tolerance);
+        c.verdict = {};
+    }
+    each_row([&](double t, const std::vector<std::optional<std::size_t>>& k) {
+        if (t0) table.field(t0->date_text(t));
+        table.number(hours_of(t));
+        for (std::size_t i = 0; i < curves_.size(); ++i) {
+            Curve& c = curves_[i];
+            const std::optional<std::size_t> at = k[c.group];
+            if (!at) {
+                for (int n = 0; n < 3; ++n) table.empty();
+                continue;
+            }
+            const float ref = c.reference[*at].value;
+            const std::optional<double> s = scen[i].at(t);
+            c.verdict.add(*at, analysis::compare_values(static_cast<double>(ref), s, tolerances[i]));
+            table.value(ref);
+            if (!s) {
+                table.empty();
+                table.empty();
+                continue;
+            }
+            if (scen[i].stored()) {
+                table.value(static_cast<float>(*s));  // a stored value, as stored
+            } else {
+                table.number(*s);
+            }
+            if (std::isfinite(ref)) {
+                table.number(*s - static_cast<double>(ref));
+            } else {
+                table.empty();
+            }
+        }
+        table.end_row();
+    });
+    table.flush();
+}
+
+void CompareSeries::write_document(JsonWriter& j) {
+    if (summary_) {
+        write_summary_document(j);
+        return;
+    }
+    const std::optional<TimeOrigin>& t0 = asked_.extraction.t0;
+    j.key("curves").begin_array();
+    for (Curve& c : curves_) {
+        j.begin_object();
+        j.key("column").string(c.column);
+        j.key("variable").string(std::string_view(&c.letter, 1));
+        if (const std::optional<std::string> unit = words::unit_of(c.letter)) j.key("unit").string(*unit);
+        j.key("reach").integer(c.place.reach);
+        j.key("pk").value(c.place.pk);
+        j.key("section").integer(c.section);
+        j.key("section_pk").value(c.section_pk);
+        j.key("matched").string(matched_word(c.match.matched));
+        j.key("gap").number(c.match.matched == analysis::Matched::outside ? std::nullopt
+                                                                           : std::optional<double>(c.match.at.gap));
+        j.key("window");
+        write_window(j, asked_.extraction.from_hours, asked_.extraction.to_hours);
+        write_tolerance(j, c.letter, asked_.tolerances.at(c.letter));
+        j.key("points").integer(static_cast<std::int64_t>(c.points));
+        j.key("hours").begin_array();
+        for (std::size_t k = 0; k < c.points; ++k) j.number(hours_of(c.reference_t(k)));
+        j.end_array();
+        if (t0) {
+            j.key("dates").begin_array();
+            for (std::size_t k = 0; k < c.points; ++k) j.string(t0->date_text(c.reference_t(k)));
+            j.end_array();
+        }
+        j.key("reference").begin_array();
+        for (std::size_t k = 0; k < c.points; ++k) j.value(c.reference[k].value);
+        j.end_array();
+        const analysis::Tolerance tolerance = asked_.tolerances.at(c.letter).tolerance;
+        std::vector<analysis::Compared> compared;
+        c.verdict = {};
+        j.key("scenario").begin_array();
+        {
+            ScenarioReader scen(c.scenario_t, c.scenario_v, asked_.shift_seconds);
+            for (std::size_t k = 0; k < c.points; ++k) {
+                const std::optional<double> s = scen.at(c.reference_t(k));
+                if (s && scen.stored()) {
+                    j.value(static_cast<float>(*s));
+                } else {
+                    j.number(s);
+                }
+                compared.push_back(analysis::compare_values(c.reference_v(k), s, tolerance));
+                c.verdict.add(k, compared.back());
+            }
+        }
+        j.end_array();
+        j.key("difference").begin_array();
+        for (const analysis::Compared& d : compared) j.number(d.difference);
+        j.end_array();
+        j.key("change").begin_array();
+        for (const analysis::Compared& d : compared) {
+            if (d.change) {
+                j.string(change_word(*d.change));
+            } else {
+                j.null();
+            }
+        }
+        j.end_array();
+        j.key("verdict");
+        write_verdict(j, c.verdict, [&](std::size_t k, JsonWriter& w) { w.key("hours").number(hours_of(c.reference_t(k))); });
+        j.end_object();
+    }
+    j.end_array();
+}
+
+std::vector<std::string> CompareSeries::verdict_lines() const {
+    std::vector<std::string> lines;
+    if (summary_) {
+        for (std::size_t l = 0; l < peak_verdicts_.size(); ++l) {
+            const char letter = asked_.extraction.letters[l];
+            lines.push_back(verdict_text(std::string(1, letter) + "_peak", letter, places_words, peak_verdicts_[l],
+                                         asked_.tolerances.at(letter),
+                                         [&](std::size_t p) { return "a " + place_name(places_[p]); }));
+        }
+        return lines;
+    }
+    for (const Curve& c : curves_) {
+        lines.push_back(verdict_text(c.column, c.letter, dates_words, c.verdict, asked_.tolerances.at(c.letter),
+                                     [&](std::size_t k) { return "a " + double_text(hours_of(c.reference_t(k))) + " h"; }));
+    }
+    return lines;
+}
+
+// The figures of a curve of both runs over the window: the reference's
+// points, the scenario's own points (not read at the reference's dates) in
+// the reference's time.
+struct CompareSeries::Both {
+    Figures reference, scenario;
+    analysis::Compared peak;
+};
+
+CompareSeries::Both CompareSeries::figures(const Curve& c) const {
+    const std::map<char, double>::const_iterator th = thresholds_.find(c.letter);
+    const double* threshold = th == thresholds_.end() ? nullptr : &th->second;
+    Both b;
+    std::vector<double> t, v;
+    for (std::size_t k = 0; k < c.points; ++k) {
+        t.push_back(c.reference_t(k));
+        v.push_back(c.reference_v(k));
+    }
+    b.reference = figures_of(t, v, threshold, c.letter == 'Q');
+    t.clear();
+    v.clear();
+    for (std::size_t k = 0; k < c.scenario_t.size(); ++k) {
+        const double at = c.scenario_t[k] + asked_.shift_seconds;
+        if (at < window_.from || at > window_.to) continue;
+        t.push_back(at);
+        v.push_back(c.scenario_v[k]);
+    }
+    b.scenario = figures_of(t, v, threshold, c.letter == 'Q');
+    const auto peak = [](const Figures& f) { return f.peak ? std::optional<double>(f.peak->value) : std::nullopt; };
+    b.peak = analysis::compare_values(peak(b.reference), peak(b.scenario), asked_.tolerances.at(c.letter).tolerance);
+    return b;
+}
+
+void CompareSeries::summarize() {
+    for (const char letter : asked_.extraction.letters) {
+        analysis::Verdict v;
+        std::size_t i = 0;
+        for (const Curve& c : curves_)
+            if (c.letter == letter) v.add(i++, figures(c).peak);
+        peak_verdicts_.push_back(v);
+    }
+}
+
+void CompareSeries::write_summary(Output& out) {
+    const bool units = asked_.extraction.units;
+    CsvTable table(out, asked_.extraction.separator);
+    for (const char* name : {"place", "reach", "pk", "section", "section_pk", "matched", "gap"}) table.field(name);
+    const std::vector<char>& letters = asked_.extraction.letters;
+    for (const char letter : letters) {
+        const std::string l(1, letter);
+        for (const char* side : {"_peak_ref", "_peak_scen", "_peak_diff"}) table.field(column_with_unit(l + side, letter, units));
+        table.field(l + "_peak_change");
+        for (const char* side : {"_peak_hours_ref", "_peak_hours_scen", "_peak_hours_diff"}) table.field(l + side);
+        if (thresholds_.count(letter) != 0) {
+            table.field(column_with_unit(l + "_threshold", letter, units));
+            for (const char* side : {"_arrival_hours_ref", "_arrival_hours_scen", "_arrival_hours_diff"}) table.field(l + side);
+        }
+        if (letter == 'Q')
+            for (const char* side : {"_volume_ref", "_volume_scen", "_volume_diff"}) table.field(l + side);
+    }
+    table.end_row();
+    const auto number = [&](const std::optional<double>& v) {
+        if (v) {
+            table.number(*v);
+        } else {
+            table.empty();
+        }
+    };
+    const auto stored = [&](const std::optional<double>& v, bool as_stored) {
+        if (v && as_stored) {
+            table.value(static_cast<float>(*v));
+        } else {
+            number(v);
+        }
+    };
+    for (std::size_t p = 0; p < places_.size(); ++p) {
+        const Curve& first = curves_[p];
+        table.field(place_name(first.place));
+        table.field(std::to_string(first.place.reach));
+        table.value(first.place.pk);
+        table.field(std::to_string(first.section));
+        table.value(first.section_pk);
+        table.field(matched_word(first.match.matched));
+        number(first.match.matched == analysis::Matched::outside ? std::nullopt : std::optional<double>(first.match.at.gap));
+        for (std::size_t l = 0; l < letters.size(); ++l) {
+            const Curve& c = curves_[l * places_.size() + p];
+            const Both b = figures(c);
+            const auto peak = [](const Figures& f) { return f.peak ? std::optional<double>(f.peak->value) : std::nullopt; };
+            const auto when = [](const Figures& f) { return f.peak ? std::optional<double>(hours_of(f.peak->t)) : std::nullopt; };
+            // A peak is a stored value, unless the scenario's is taken between two sections.
+            stored(peak(b.reference), true);
+            stored(peak(b.scenario), c.match.matched == analysis::Matched::same);
+            number(b.peak.difference);
+            if (b.peak.change) {
+                table.field(change_word(*b.peak.change));
+            } else {
+                table.empty();
+            }
+            number(when(b.reference));
+            number(when(b.scenario));
+            number(difference(when(b.reference), when(b.scenario)));
+            if (thresholds_.count(c.letter) != 0) {
+                table.number(thresholds_.at(c.letter));
+                number(hours_or_none(b.reference.arrival));
+                number(hours_or_none(b.scenario.arrival));
+                number(difference(hours_or_none(b.reference.arrival), hours_or_none(b.scenario.arrival)));
+            }
+            if (c.letter == 'Q') {
+                number(b.reference.volume);
+                number(b.scenario.volume);
+                number(difference(b.reference.volume, b.scenario.volume));
+            }
+        }
+        table.end_row();
+    }
+    table.flush();
+}
+
+void CompareSeries::write_summary_document(JsonWriter& j) {
+    j.key("summary").boolean(true);
+    j.key("curves").begin_array();
+    for (const Curve& c : curves_) {
+        const Both b = figures(c);
+        j.begin_object();
+        j.key("column").string(c.column);
+        j.key("variable").string(std::string_view(&c.letter, 1));
+        if (const std::optional<std::string> unit = words::unit_of(c.letter)) j.key("unit").string(*unit);
+        j.key("place").string(place_name(c.place));
+        j.key("reach").integer(c.place.reach);
+        j.key("pk").value(c.place.pk);
+        j.key("section").integer(c.section);
+        j.key("section_pk").value(c.section_pk);
+        j.key("matched").string(matched_word(c.match.matched));
+        j.key("gap").number(c.match.matched == analysis::Matched::outside ? std::nullopt
+                                                                           : std::optional<double>(c.match.at.gap));
+        j.key("window");
+        write_window(j, asked_.extraction.from_hours, asked_.extraction.to_hours);
+        write_tolerance(j, c.letter, asked_.tolerances.at(c.letter));
+        const auto figures_member = [&](const char* key, const Figures& f, bool stored) {
+            j.key(key).begin_object();
+            j.key("peak");
+            if (f.peak && stored) {
+                j.value(static_cast<float>(f.peak->value));
+            } else {
+                j.number(f.peak ? std::optional<double>(f.peak->value) : std::nullopt);
+            }
+            j.key("peak_hours").number(f.peak ? std::optional<double>(hours_of(f.peak->t)) : std::nullopt);
+            if (thresholds_.count(c.letter) != 0) j.key("arrival_hours").number(hours_or_none(f.arrival));
+            if (c.letter == 'Q') j.key("volume").number(f.volume);
+            j.end_object();
+        };
+        // A peak is a stored value, unless the scenario's is taken between two sections.
+        figures_member("reference", b.reference, true);
+        figures_member("scenario", b.scenario, c.match.matched == analysis::Matched::same);
+        j.key("peak_diff").number(b.peak.difference);
+        j.key("peak_change");
+        if (b.peak.change) {
+            j.string(change_word(*b.peak.change));
+        } else {
+            j.null();
+        }
+        const auto when = [](const Figures& f) { return f.peak ? std::optional<double>(hours_of(f.peak->t)) : std::nullopt; };
+        j.key("peak_hours_diff").number(difference(when(b.reference), when(b.scenario)));
+        if (thresholds_.count(c.letter) != 0) {
+            j.key("threshold").number(thresholds_.at(c.letter));
+            j.key("arrival_hours_diff").number(difference(hours_or_none(b.reference.arrival), hours_or_none(b.scenario.arrival)));
+        }
+        if (c.letter == 'Q') j.key("volume_diff").number(difference(b.reference.volume, b.scenario.volume));
+        j.end_object();
+    }
+    j.end_array();
+    j.key("peak_verdicts").begin_array();
+    for (std::size_t l = 0; l < peak_verdicts_.size(); ++l) {
+        const char letter = asked_.extraction.letters[l];
+        j.begin_object();
+        j.key("variable").string(std::string_view(&letter, 1));
+        j.key("verdict");
+        write_verdict(j, peak_verdicts_[l], [&](std::size_t p, JsonWriter& w) { w.key("place").string(place_name(places_[p])); });
+        j.end_object();
+    }
+    j.end_array();
+}
+
+// A CF time series dataset as series writes one: a station per place, the
+// rows of the table as its times, and for each letter the reference's
+// values, the scenario's read at those dates and their difference.
+CfDataset CompareSeries::netcdf_dataset(const TimeOrigin& t0) {
+    const std::size_t stations = places_.size();
+    std::vector<double> hours;
+    std::vector<std::vector<float>> ref(curves_.size());
+    std::vector<std::vector<double>> scen(curves_.size()), diff(curves_.size());
+    std::vector<ScenarioReader> readers;
+    std::vector<analysis::Tolerance> tolerances;
+    readers.reserve(curves_.size());
+    for (Curve& c : curves_) {
+        readers.emplace_back(c.scenario_t, c.scenario_v, asked_.shift_seconds);
+        tolerances.push_back(asked_.tolerances.at(c.letter).tolerance);
+        c.verdict = {};
+    }
+    each_row([&](double t, const std::vector<std::optional<std::size_t>>& k) {
+        hours.push_back(hours_of(t));
+        for (std::size_t i = 0; i < curves_.size(); ++i) {
+            Curve& c = curves_[i];
+            const std::optional<std::size_t> at = k[c.group];
+            const std::optional<double> s = at ? readers[i].at(t) : std::nullopt;
+            const float r = at ? c.reference[*at].value : cf_fill_float;
+            ref[i].push_back(r);
+            scen[i].push_back(s ? *s : cf_fill_double);
+            diff[i].push_back(at && s && std::isfinite(r) ? *s - static_cast<double>(r) : cf_fill_double);
+            if (at) c.verdict.add(*at, analysis::compare_values(static_cast<double>(r), s, tolerances[i]));
+        }
+    });
+    const std::size_t rows = hours.size();
+
+    CfDataset d;
+    d.dimensions = {{"station", stations}, {"time", rows}};
+    d.variables.push_back(cf_time_variable("time", {"time"}, "date", t0.cf_time_units(), std::move(hours)));
+    d.variables.back().attributes.push_back({"axis", std::string("T")});
+    std::vector<std::string> names, matched;
+    std::vector<std::int32_t> reaches, sections;
+    std::vector<float> pks, section_pks;
+    std::vector<double> gaps;
+    for (std::size_t p = 0; p < stations; ++p) {
+        const Curve& c = curves_[p];
+        names.push_back(place_name(c.place));
+        reaches.push_back(c.place.reach);
+        pks.push_back(c.place.pk);
+        sections.push_back(c.section);
+        section_pks.push_back(c.section_pk);
+        matched.push_back(matched_word(c.match.matched));
+        gaps.push_back(c.match.matched == analysis::Matched::outside ? cf_fill_double : c.match.at.gap);
+    }
+    d.variables.push_back({"station_name", {"station"},
+                           {{"cf_role", std::string("timeseries_id")}, {"long_name", std::string("nom du lieu")}},
+                           std::move(names)});
+    d.variables.push_back({"reach", {"station"}, {{"long_name", std::string("numero du bief")}}, std::move(reaches)});
+    d.variables.push_back({"pk", {"station"}, {{"long_name", std::string("Pk demande")}}, std::move(pks)});
+    d.variables.push_back({"section", {"station"}, {{"long_name", std::string("numero de la section de la reference")}},
+                           std::move(sections)});
+    d.variables.push_back({"section_pk", {"station"}, {{"long_name", std::string("Pk de la section de la reference")}},
+                           std::move(section_pks)});
+    d.variables.push_back(text_variable("matched", {"station"},
+                                        "appariement au scenario (same, interpolated, too_far, outside)", std::move(matched)));
+    d.variables.push_back({"gap",
+                           {"station"},
+                           {{"long_name", std::string("ecart de Pk entre les sections du scenario de part et d'autre")},
+                            {"_FillValue", cf_fill_double}},
+                           std::move(gaps)});
+    const std::vector<char>& letters = asked_.extraction.letters;
+    for (std::size_t l = 0; l < letters.size(); ++l) {
+        const char letter = letters[l];
+        std::vector<float> r;
+        std::vector<double> s, x;
+        for (std::size_t p = 0; p < stations; ++p) {
+            const std::size_t i = l * stations + p;
+            r.insert(r.end(), ref[i].begin(), ref[i].end());
+            s.insert(s.end(), scen[i].begin(), scen[i].end());
+            x.insert(x.end(), diff[i].begin(), diff[i].end());
+        }
+        const std::string name(1, letter);
+        const std::string coordinates = "time station_name";
+        d.variables.push_back({name + "_ref", {"station", "time"},
+                               compared_attributes(letter, ComparedSide::reference, coordinates), std::move(r)});
+        d.variables.push_back({name + "_scen", {"station", "time"},
+                               compared_attributes(letter, ComparedSide::scenario, coordinates), std::move(s)});
+        d.variables.push_back({name + "_diff", {"station", "time"},
+                               compared_attributes(letter, ComparedSide::difference, coordinates), std::move(x)});
+    }
+    return d;
+}
+
+}  // namespace cli

@@ -1,0 +1,83 @@
+// compare series: at each place, the reference's curve on its own dates, the
+// scenario's read at those dates, and their difference; or, with --summary,
+// the peaks, the arrivals at a threshold and the volumes of both.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/compare_sections.hpp"
+#include "analysis/compare_values.hpp"
+#include "cli/compare_call.hpp"
+#include "cli/values.hpp"
+
+namespace cli {
+
+class CompareSeries final : public Comparison {
+public:
+    // Refuses (status 2) a call without a place, or a threshold that is not
+    // of a letter asked.
+    CompareSeries(const CompareOptions::Checked& asked, const std::vector<std::string>& at, bool summary,
+                  const std::vector<std::string>& thresholds);
+
+    void plan(ComparedRun& reference, ComparedRun& scenario) override;
+    void served(ComparedRun& reference, ComparedRun& scenario, Warnings& warnings) override;
+    void write_table(Output& out) override;
+    void write_document(JsonWriter& j) override;
+    std::vector<std::string> verdict_lines() const override;
+    CfDataset netcdf_dataset(const TimeOrigin& t0) override;
+
+private:
+    struct Curve {
+        char letter = 0;
+        Place place;
+        std::string column;                      // Z_1_3000, Z_Aval
+        std::array<RunResultsFile*, 2> files{};  // the reference's, the scenario's
+        std::int32_t section = 0;                // the reference's section for the place
+        float section_pk = 0.0f;
+        analysis::SectionMatch match;  // its Pk among the scenario's sections
+        std::size_t request = 0;       // the reference's
+        std::vector<std::size_t> scenario_requests;  // the section, or the two around the Pk; none when nothing is taken
+        std::size_t group = 0;                       // curves of one letter share the reference's records
+        // After the passes: the reference's points in the window, as its
+        // engine keeps them (not copied: a curve of a large run is millions of
+        // points), and the scenario's curve at the place on its own dates
+        // (seconds in its time), which may be taken between two sections.
+        const results::SeriesPoint* reference = nullptr;
+        std::size_t points = 0;
+        double reference_t(std::size_t k) const { return reference[k].t; }
+        double reference_v(std::size_t k) const { return static_cast<double>(reference[k].value); }
+        std::vector<double> scenario_t, scenario_v;
+        analysis::Verdict verdict;
+    };
+    struct Group {
+        RunResultsFile* file = nullptr;
+        char letter = 0;
+        std::vector<std::size_t> curves;
+    };
+    // Calls on_row(t, k) for each row of the table: k[g] is the index of
+    // group g's point at the row's date, or none.
+    template <class OnRow>
+    void each_row(OnRow on_row) const;
+    struct Both;
+    Both figures(const Curve& c) const;
+    // The verdict of the peaks of each letter over the places.
+    void summarize();
+    void write_summary(Output& out);
+    void write_summary_document(JsonWriter& j);
+
+    const CompareOptions::Checked& asked_;
+    bool summary_ = false;
+    std::map<char, double> thresholds_;
+    std::vector<Place> places_;
+    WindowSeconds window_{};
+    std::vector<Curve> curves_;
+    std::vector<Group> groups_;
+    std::vector<analysis::Verdict> peak_verdicts_;  // per letter, with --summary
+};
+
+}  // namespace cli
