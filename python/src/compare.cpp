@@ -54,10 +54,12 @@ struct Compared {
 };
 
 // The passes and the writing, without the interpreter: the table goes to
-// `table_path`, the comparison's members of the document are kept.
+// `table_path`, the comparison's members of the document are kept. The
+// engine's failures go out as they are, so that a corrupt file is told apart
+// from a missing one.
 void run_comparison(cli::Comparison& comparison, const cli::CompareOptions::Checked& asked,
                     const std::string& table_path, Compared& out) {
-    cli::with_cli_failures([&] {
+    {
         cli::ComparedRun reference(asked.reference, "la reference");
         cli::ComparedRun scenario(asked.scenario, "le scenario");
         comparison.plan(reference, scenario);
@@ -82,7 +84,7 @@ void run_comparison(cli::Comparison& comparison, const cli::CompareOptions::Chec
         j.finish();
         out.document = std::string(buffer.text());
         out.verdict = comparison.verdict_lines();
-    });
+    }
 }
 
 py::dict compare(const std::string& kind, std::vector<std::string> args, const std::string& table_path) {

@@ -140,20 +140,25 @@ def test_series_equals_the_command_line(cli, crue, odd_run, odd_scen, gen_pair, 
         assert len(frame) > 10 and (diffs == 0).all().all()
 
 
-def test_refusals_carry_the_command_lines_message(cli, odd_run, odd_scen):
+def test_refusals_carry_the_command_lines_message(cli, crue, odd_run, odd_scen, corrupt_run):
     cases = [
+        (rododori.CorruptResults, dict(kind="profile", var="Z", reach=1, envelope="max"),
+         ["profile", crue, corrupt_run, "--var", "Z", "--reach", "1", "--max"]),
+        (rododori.RunNotFound, dict(kind="profile", var="Z", reach=1, envelope="max"),
+         ["profile", crue, crue + "_nowhere", "--var", "Z", "--reach", "1", "--max"]),
         (rododori.RequestRefused, dict(kind="profile", var="Z", reach=3, envelope="max"),
          ["profile", odd_run, odd_scen, "--var", "Z", "--reach", "3", "--max"]),
         (rododori.BadArgument, dict(kind="profile", var="Z", reach=1, envelope="max", tolerance={"Z": -1}),
          ["profile", odd_run, odd_scen, "--var", "Z", "--reach", "1", "--max", "--tolerance=Z=-1"]),
         (rododori.BadArgument, dict(kind="series", var="Z"), ["series", odd_run, odd_scen, "--var", "Z"]),
     ]
+    statuses = {rododori.RequestRefused: 1, rododori.BadArgument: 2, rododori.RunNotFound: 3,
+                rododori.CorruptResults: 3}
     for error, kwargs, args in cases:
         status, message = cli.message("compare", *args)
         with pytest.raises(error) as caught:
-            rododori.compare(odd_run, odd_scen, **kwargs)
-        assert str(caught.value) == message
-        assert status == (1 if error is rododori.RequestRefused else 2)
+            rododori.compare(args[1], args[2], **kwargs)
+        assert (str(caught.value), status) == (message, statuses[error])
 
 
 def test_a_partial_run_warns_and_compares_what_was_read(cli, crue, cut_run):
