@@ -60,7 +60,7 @@ def _read_table(path):
         c: [""] for c in header if c not in text}, float_precision="round_trip")
     for c in header:
         if c in text:
-            frame[c] = frame[c].replace("", None)
+            frame[c] = frame[c].where(frame[c] != "", None)
         elif c in ("reach", "section"):
             frame[c] = frame[c].astype(np.int64)
         else:

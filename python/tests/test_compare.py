@@ -29,7 +29,7 @@ def cli_table(cli, *args, status=0):
     table = pd.read_csv(io.StringIO(text), dtype=kinds, keep_default_na=False,
                         na_values={c: [""] for c in header if c not in words}, float_precision="round_trip")
     for c in words:
-        table[c] = table[c].replace("", None)
+        table[c] = table[c].where(table[c] != "", None)
     for c in header:
         if c not in words and c not in stored and c not in ("reach", "section"):
             table[c] = table[c].astype(np.float64)
