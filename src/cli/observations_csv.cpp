@@ -4,9 +4,8 @@
 
 #include "cli/failure.hpp"
 #include "cli/numbers.hpp"
-#include "cli/system_error_text.hpp"
 #include "cli/values.hpp"
-#include "platform/platform.hpp"
+#include "cli/whole_text.hpp"
 #include "run/text_lines.hpp"
 
 namespace cli {
@@ -225,39 +224,10 @@ Observations parse_observations(std::string_view text, const std::string& file, 
     return obs;
 }
 
-namespace {
-
-bool read_all(platform::Handle h, std::string& text, std::string& error) {
-    char buf[65536];
-    for (;;) {
-        const std::int64_t n = platform::read_next(h, buf, sizeof buf, error);
-        if (n < 0) return false;
-        if (n == 0) return true;
-        text.append(buf, static_cast<std::size_t>(n));
-    }
-}
-
-}  // namespace
-
 Observations read_observations(const std::string& path, const std::vector<std::string>& wanted,
                                const ObservationsFormat& format) {
-    std::string error;
-    std::string text;
-    if (path == "-") {
-        if (!read_all(platform::std_in(), text, error))
-            throw Failure(status_files, "impossible de lire les observations sur l'entree standard : " + error);
-        return parse_observations(text, "l'entree standard", wanted, format);
-    }
-    platform::Error failed;
-    const platform::Handle h = platform::open_read(path, failed);
-    if (h == platform::invalid_handle) error = french_text(failed);
-    const bool read = h != platform::invalid_handle && read_all(h, text, error);
-    if (h != platform::invalid_handle) {
-        std::string ignored;
-        platform::close(h, ignored);
-    }
-    if (!read) throw Failure(status_files, "impossible de lire le fichier d'observations " + path + " : " + error);
-    return parse_observations(text, path, wanted, format);
+    const std::string text = read_whole_text(path, "les observations", "le fichier d'observations");
+    return parse_observations(text, path == "-" ? "l'entree standard" : path, wanted, format);
 }
 
 }  // namespace cli

@@ -22,6 +22,7 @@
 #include "cli/numbers.hpp"
 #include "cli/observations_csv.hpp"
 #include "cli/run_json.hpp"
+#include "cli/series_places.hpp"
 #include "platform/platform.hpp"
 
 namespace cli {
@@ -104,16 +105,6 @@ Event parse_event(const std::string& text, std::size_t number, const std::option
 
 // The reach of a section given by its number, refused (status 1) when the
 // network has no such section.
-std::int32_t reach_of_section(const RunResultsFile& f, std::int32_t section) {
-    const results::Network net = f.file->network();
-    for (std::int32_t reach = 1; reach <= net.reach_count(); ++reach) {
-        const auto [first, last] = net.sections_of(reach);
-        if (first <= section && section <= last) return reach;
-    }
-    refuse("la section " + std::to_string(section) + " n'existe pas dans le fichier " + f.path + " (" +
-           std::to_string(net.section_count()) + " sections)");
-}
-
 std::string place_text(const Place& p) {
     return p.section ? "s" + std::to_string(*p.section) : std::to_string(p.reach) + ":" + value_text(p.pk);
 }
@@ -223,19 +214,10 @@ private:
         std::vector<Asked> asked;
         for (Gauge& g : gauges_) {
             g.file = &files.for_letter(g.letter);
-            const results::Network net = g.file->file->network();
-            std::optional<std::int32_t> s = g.place.section;
-            if (s) {
-                g.place.reach = reach_of_section(*g.file, *s);
-                g.place.pk = net.pk(*s);
-            } else {
-                check_reach(*g.file, g.place.reach);
-                check_pk(*g.file, g.place.reach, g.place.pk);
-                s = results::nearest_section(net, g.place.reach, g.place.pk);
-                if (!s) refuse("le bief " + std::to_string(g.place.reach) + " n'a aucune section");
-            }
-            g.section = *s;
-            g.section_pk = net.pk(*s);
+            // The section a series would take for the place.
+            const ChosenSection chosen = choose_section(*g.file, g.place);
+            g.section = chosen.section;
+            g.section_pk = chosen.pk;
             auto same = std::find_if(asked.begin(), asked.end(), [&](const Asked& a) {
                 return a.file == g.file && a.letter == g.letter && a.section == g.section;
             });
