@@ -4,11 +4,13 @@
     run = rododori.open("examples/crue/crue")
     q = run.series("Q", at=[(1, 6000)])
     z = run.profile("Z", reach=3, times=[24, "last"], envelope="max")
+    d = rododori.compare(run, "runs/projet", "profile", var="Z", reach=3, envelope="max")
 
 Each call reads what it asks in one pass of the run's results file(s) with
 rododori's engine; the values are those the command line writes.
 """
 from . import _rododori
+from .compare import compare
 from .envelope import envelope_over_runs
 from .errors import (
     BadArgument,
@@ -32,6 +34,7 @@ __all__ = [
     "ProfileFrame",
     "envelope_over_runs",
     "skill",
+    "compare",
     "Error",
     "RunNotFound",
     "RequestRefused",
@@ -40,6 +43,3 @@ __all__ = [
     "RododoriWarning",
     "PartialRunWarning",
 ]
-
-# rododori.compare(ref, scen, ...) comes here, bound to the engine's
-# comparison of two runs once it is built.

@@ -10,5 +10,6 @@ void bind_info(pybind11::module_& m);
 void bind_series(pybind11::module_& m);
 void bind_profile(pybind11::module_& m);
 void bind_skill(pybind11::module_& m);
+void bind_compare(pybind11::module_& m);
 
 }  // namespace rododori_python

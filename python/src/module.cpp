@@ -16,4 +16,5 @@ PYBIND11_MODULE(_rododori, m) {
     rododori_python::bind_series(m);
     rododori_python::bind_profile(m);
     rododori_python::bind_skill(m);
+    rododori_python::bind_compare(m);
 }

@@ -96,11 +96,12 @@ def corrupt_run(tmp_path_factory):
     return str(folder / "crue")
 
 
-def generate(folder, base, dates, dt, sections=60, reaches=3):
-    """A run of the benchmark generator: a flood wave along a chain of reaches."""
+def generate(folder, base, dates, dt, sections=60, reaches=3, z_shift=0.0):
+    """A run of the benchmark generator: a flood wave along a chain of reaches
+    (with its water levels raised by `z_shift`, a scenario of it)."""
     subprocess.run(
         [_program("RODODORI_GEN_RESULTS", "bench/gen_results"), "--base", base, "--sections", str(sections),
-         "--reaches", str(reaches), "--dates", str(dates), "--dt", str(dt), str(folder)],
+         "--reaches", str(reaches), "--dates", str(dates), "--dt", str(dt), "--z-shift", str(z_shift), str(folder)],
         check=True, capture_output=True)
     return str(Path(folder) / base)
 
