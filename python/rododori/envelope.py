@@ -87,12 +87,23 @@ def envelope_over_runs(bases, var, reach, start=None, end=None, t0=None, quantil
     else:
         futures = client.map(_run_maximum, bases, letter=letter, reaches=reaches, start_h=start_h, end_h=end_h,
                              pure=False)
+        # The runs' results in one exchange with the scheduler once every
+        # task has ended, rather than one exchange per run.
+        from distributed import wait
+
+        wait(futures)
+        finished = [f for f in futures if f.status == "finished"]
+        gathered = iter(client.gather(finished))
         results = []
         for base, future in zip(bases, futures):
+            if future.status == "finished":
+                results.append(next(gathered))
+                continue
             # A run's own failures come back as results; what else befalls a
             # task (its worker lost, say) fails that run alone.
             try:
-                results.append(future.result())
+                future.result()
+                raise RuntimeError(f"la tache s'est arretee ({future.status})")
             except Exception as e:  # noqa: BLE001
                 results.append({"base": base, "error": type(e).__name__, "message": f"{type(e).__name__}: {e}"})
 
