@@ -6,6 +6,7 @@ dask.distributed client, from its base (a path that every worker can read).
 Only each run's envelope (three numbers per section) travels back; the
 failures travel as their messages.
 """
+import hashlib
 import warnings
 
 import numpy as np
@@ -23,17 +24,31 @@ def _run_maximum(base, letter, reaches, start_h, end_h):
         with warnings.catch_warnings(record=True) as told:
             warnings.simplefilter("always")
             frame = Run(base).profile(letter, reach=reaches, envelope="max", start=start_h, end=end_h)
+        section = frame.index.to_numpy()
+        reach = frame["reach"].to_numpy()
+        pk = frame["pk"].to_numpy()
         return {
             "base": base,
-            "section": frame.index.to_numpy(),
-            "reach": frame["reach"].to_numpy(),
-            "pk": frame["pk"].to_numpy(),
+            # What tells two runs' sections apart, small enough to travel
+            # with every run; the sections themselves are asked of one run.
+            "layout": hashlib.sha256(section.astype(np.int64).tobytes() + reach.astype(np.int64).tobytes()
+                                     + pk.astype(np.float32).tobytes()).hexdigest(),
             "max": frame[f"{letter}_max"].to_numpy(),
             "max_hours": frame[f"{letter}_max_hours"].to_numpy(),
             "warnings": [(type(w.message).__name__, str(w.message)) for w in told],
         }
     except Error as e:
         return {"base": base, "error": type(e).__name__, "message": str(e)}
+
+
+def _sections(base, reaches):
+    """The sections of the path of reaches in a run, in the order of a
+    profile along it: number, reach and Pk (the network only: no record is
+    read)."""
+    table = Run(base).sections
+    path = pd.concat([table[table["reach"] == r] for r in reaches])
+    return (path["section"].to_numpy().astype(np.int64), path["reach"].to_numpy().astype(np.int32),
+            path["pk"].to_numpy().astype(np.float32))
 
 
 def _quantiles(values, qs):
@@ -115,12 +130,19 @@ def envelope_over_runs(bases, var, reach, start=None, end=None, t0=None, quantil
             continue
         if reference is None:
             reference = r
-        elif not (np.array_equal(r["section"], reference["section"]) and np.array_equal(r["pk"], reference["pk"])):
+        elif r["layout"] != reference["layout"]:
             failed[r["base"]] = f"les biefs {reaches} n'ont pas les memes sections que dans {reference['base']}"
             continue
         if any(kind == "PartialRunWarning" for kind, _ in r["warnings"]):
             partial.append(r["base"])
         kept.append(r)
+
+    if reference is not None:
+        if client is None:
+            layout = _sections(reference["base"], reaches)
+        else:
+            layout = client.submit(_sections, reference["base"], reaches, pure=False).result()
+        reference = dict(reference, section=layout[0], reach=layout[1], pk=layout[2])
 
     if reference is None:
         index = pd.Index(np.empty(0, np.int32), name="section")
