@@ -15,7 +15,9 @@
                       PARENT/*/<base>.REP (bench.info names them): in
                       this process, and on a LocalCluster of 2 worker processes
                       started (and warmed by one call) before the timing;
-                      RUNS calls of each in turn, the medians and their ratio.
+                      RUNS calls of each in turn, the medians and their ratio,
+                      and the processor time of each (on the cluster: of
+                      this process, and of the workers and their nannies).
 
 DIR and PARENT hold runs made by build/bench/gen_results. Run with Debian's
 interpreter and the package built: PYTHONPATH=build/python /usr/bin/python3
@@ -105,6 +107,7 @@ def series(folder, runs):
 
 def envelope(parent, runs):
     import distributed
+    import psutil
 
     import rododori
 
@@ -121,15 +124,32 @@ def envelope(parent, runs):
                                   dashboard_address=None) as cluster, distributed.Client(cluster) as client:
         serial_frame, spread_frame = call(), call(client)
         assert serial_frame.equals(spread_frame) and list(serial_frame["run"]) == list(spread_frame["run"])
-        serial, spread = [], []
+        # The cluster's processes (the workers and their nannies) are this
+        # process's children; the scheduler is a thread of this one.
+        children = psutil.Process().children(recursive=True)
+        serial, spread, serial_cpu, spread_cpu, cluster_cpu = [], [], [], [], []
         for _ in range(runs):
-            serial.append(timed(call)[0])
-            spread.append(timed(lambda: call(client))[0])
+            wall, cpu = timed(call)
+            serial.append(wall)
+            serial_cpu.append(cpu)
+            before = processor(children)
+            wall, cpu = timed(lambda: call(client))
+            spread.append(wall)
+            spread_cpu.append(cpu)
+            cluster_cpu.append(processor(children) - before)
     s, p = statistics.median(serial), statistics.median(spread)
     ratios = statistics.median(a / b for a, b in zip(serial, spread))
     print(f"one process: {s:.2f} s; 2 worker processes: {p:.2f} s; speed-up {ratios:.2f} "
           f"(median of {runs} pairs; min-max of one process {min(serial):.2f}-{max(serial):.2f} s, "
           f"of the cluster {min(spread):.2f}-{max(spread):.2f} s)")
+    print(f"processor, medians: one process {statistics.median(serial_cpu):.2f} s; on the cluster "
+          f"{statistics.median(spread_cpu):.2f} s in this process (client and scheduler) and "
+          f"{statistics.median(cluster_cpu):.2f} s in the workers and nannies")
+
+
+def processor(processes):
+    """User and system time of the processes, in seconds."""
+    return sum(sum(p.cpu_times()[:2]) for p in processes)
 
 
 if __name__ == "__main__":

@@ -7,55 +7,84 @@ Only each run's envelope (three numbers per section) travels back; the
 failures travel as their messages.
 """
 import hashlib
-import warnings
 
 import numpy as np
 import pandas as pd
 
-from . import _time
+from . import _rododori, _time
 from .errors import BadArgument, Error
-from .run import Run, _letters, _window
+from .run import _letters, _window
+
+# More batches than workers lets a worker slowed by something else hand
+# on less of the call; fewer means fewer messages.
+_BATCHES_PER_WORKER = 1
 
 
-def _run_maximum(base, letter, reaches, start_h, end_h):
-    """One run's highest value per section over the window, with its date;
-    or the failure that stopped it. Runs on a worker: returns plain data."""
-    try:
-        with warnings.catch_warnings(record=True) as told:
-            warnings.simplefilter("always")
-            frame = Run(base).profile(letter, reach=reaches, envelope="max", start=start_h, end=end_h)
-        section = frame.index.to_numpy()
-        reach = frame["reach"].to_numpy()
-        pk = frame["pk"].to_numpy()
-        return {
-            "base": base,
-            # What tells two runs' sections apart, small enough to travel
-            # with every run; the sections themselves are asked of one run.
-            "layout": hashlib.sha256(section.astype(np.int64).tobytes() + reach.astype(np.int64).tobytes()
-                                     + pk.astype(np.float32).tobytes()).hexdigest(),
-            "max": frame[f"{letter}_max"].to_numpy(),
-            "max_hours": frame[f"{letter}_max_hours"].to_numpy(),
-            "warnings": [(type(w.message).__name__, str(w.message)) for w in told],
-        }
-    except Error as e:
-        return {"base": base, "error": type(e).__name__, "message": str(e)}
+def _run_envelope(base, letter, reaches, start_h, end_h):
+    """One run's highest value of each section over the window and the date
+    of its first occurrence, straight from the engine (no DataFrame)."""
+    got = _rododori.profile(base, letter, reaches, [], True, False, start_h, end_h)
+    envelope = next(e for e in got["envelopes"] if e["variable"] == letter)
+    return got, envelope["max"], envelope["max_seconds"] / 3600.0
 
 
-def _sections(base, reaches):
-    """The sections of the path of reaches in a run, in the order of a
-    profile along it: number, reach and Pk (the network only: no record is
-    read)."""
-    table = Run(base).sections
-    path = pd.concat([table[table["reach"] == r] for r in reaches])
-    return (path["section"].to_numpy().astype(np.int64), path["reach"].to_numpy().astype(np.int32),
-            path["pk"].to_numpy().astype(np.float32))
+def _layout_digest(section, reach, pk):
+    """What tells two runs' sections apart, small enough to travel with every
+    batch; the sections themselves travel once per batch."""
+    return hashlib.sha256(np.asarray(section, np.int64).tobytes() + np.asarray(reach, np.int64).tobytes()
+                          + np.asarray(pk, np.float32).tobytes()).hexdigest()
+
+
+def _batch_envelope(bases, first, letter, reaches, start_h, end_h):
+    """The runs ``bases`` (at positions ``first``, ``first`` + 1... of the
+    call) read one after the other and reduced where they are read, so that a
+    worker sends back one partial result for the whole batch rather than one
+    per run: per set of sections met (nearly always one), the runs' highest
+    values as one float32 matrix (runs x sections, for the quantiles and the
+    winner) and the date of the batch's own winner of each section. A run's
+    failure travels as its message. Plain data only: runs on a worker."""
+    failed, partial, groups = [], [], {}
+    for position, base in enumerate(bases, start=first):
+        try:
+            got, highest, hours = _run_envelope(base, letter, reaches, start_h, end_h)
+        except Error as e:
+            failed.append((position, str(e)))
+            continue
+        if any(is_partial for _, is_partial in got["warnings"]):
+            partial.append(position)
+        digest = _layout_digest(got["section"], got["reach"], got["pk"])
+        group = groups.get(digest)
+        if group is None:
+            groups[digest] = group = {"layout": digest, "positions": [], "highest": [], "hours": [],
+                                      "sections": (got["section"], got["reach"], got["pk"])}
+        group["positions"].append(position)
+        group["highest"].append(np.asarray(highest, np.float32))
+        group["hours"].append(hours)
+    for group in groups.values():
+        highest = np.vstack(group["highest"])
+        hours = np.vstack(group["hours"])
+        group["highest"] = highest
+        # Within the batch the first run in the call's order wins a tie, as
+        # it does over all runs: the batch's winner of a section is the
+        # overall winner whenever that one is in this batch.
+        best = np.argmax(np.where(np.isnan(highest), -np.inf, highest), axis=0)
+        group["hours"] = hours[best, np.arange(hours.shape[1])]
+    return {"failed": failed, "partial": partial, "groups": list(groups.values())}
+
+
+def _batches(count, parts):
+    """``parts`` runs of consecutive positions, as even as can be."""
+    parts = max(1, min(parts, count))
+    edges = [count * k // parts for k in range(parts + 1)]
+    return [(edges[k], edges[k + 1]) for k in range(parts) if edges[k] < edges[k + 1]]
 
 
 def _quantiles(values, qs):
     """numpy's nanquantile (linear between order statistics) of each column,
     for all columns at once: numpy's own walks the columns one by one in
     Python when a value may be NaN. NaN for a column without a value."""
-    ordered = np.sort(values.astype(np.float64), axis=0)  # NaN last
+    # Sorted as stored (float32 sorts faster, and widening keeps the order).
+    ordered = np.sort(values, axis=0).astype(np.float64)  # NaN last
     count = (~np.isnan(ordered)).sum(axis=0)
     columns = np.arange(ordered.shape[1])
     out = []
@@ -91,6 +120,10 @@ def envelope_over_runs(bases, var, reach, start=None, end=None, t0=None, quantil
     if len(letter) != 1:
         raise BadArgument(f"var attend une seule lettre, pas \"{var}\"")
     reaches = [int(reach)] if np.isscalar(reach) else [int(r) for r in reach]
+    if not reaches:
+        raise BadArgument("il manque reach")
+    if len(set(reaches)) != len(reaches):
+        raise BadArgument("un bief est donne deux fois dans reach")
     origin = _time.origin(t0)
     start_h, end_h = _window(start, end, origin)
     qs = [float(q) for q in quantiles]
@@ -98,73 +131,53 @@ def envelope_over_runs(bases, var, reach, start=None, end=None, t0=None, quantil
         raise BadArgument("quantiles attend des nombres de 0 a 1")
 
     if client is None:
-        results = [_run_maximum(b, letter, reaches, start_h, end_h) for b in bases]
+        batches = [_batch_envelope(bases, 0, letter, reaches, start_h, end_h)]
     else:
-        futures = client.map(_run_maximum, bases, letter=letter, reaches=reaches, start_h=start_h, end_h=end_h,
-                             pure=False)
-        # The runs' results in one exchange with the scheduler once every
-        # task has ended, rather than one exchange per run.
-        from distributed import wait
+        batches = _spread(client, bases, letter, reaches, start_h, end_h)
 
-        wait(futures)
-        finished = [f for f in futures if f.status == "finished"]
-        gathered = iter(client.gather(finished))
-        results = []
-        for base, future in zip(bases, futures):
-            if future.status == "finished":
-                results.append(next(gathered))
-                continue
-            # A run's own failures come back as results; what else befalls a
-            # task (its worker lost, say) fails that run alone.
-            try:
-                future.result()
-                raise RuntimeError(f"la tache s'est arretee ({future.status})")
-            except Exception as e:  # noqa: BLE001
-                results.append({"base": base, "error": type(e).__name__, "message": f"{type(e).__name__}: {e}"})
-
-    failed, partial, kept = {}, [], []
-    reference = None
-    for r in results:
-        if "error" in r:
-            failed[r["base"]] = r["message"]
+    failed, partial, groups = {}, set(), []
+    for batch in batches:
+        failed.update({position: message for position, message in batch["failed"]})
+        partial.update(batch["partial"])
+        groups.extend(batch["groups"])
+    reference = min(groups, key=lambda g: g["positions"][0], default=None)
+    kept = []
+    for group in groups:
+        if group["layout"] == reference["layout"]:
+            kept.append(group)
             continue
-        if reference is None:
-            reference = r
-        elif r["layout"] != reference["layout"]:
-            failed[r["base"]] = f"les biefs {reaches} n'ont pas les memes sections que dans {reference['base']}"
-            continue
-        if any(kind == "PartialRunWarning" for kind, _ in r["warnings"]):
-            partial.append(r["base"])
-        kept.append(r)
-
-    if reference is not None:
-        if client is None:
-            layout = _sections(reference["base"], reaches)
-        else:
-            layout = client.submit(_sections, reference["base"], reaches, pure=False).result()
-        reference = dict(reference, section=layout[0], reach=layout[1], pk=layout[2])
+        first = bases[reference["positions"][0]]
+        for position in group["positions"]:
+            failed[position] = f"les biefs {reaches} n'ont pas les memes sections que dans {first}"
 
     if reference is None:
         index = pd.Index(np.empty(0, np.int32), name="section")
         frame = pd.DataFrame(index=index, columns=["reach", "pk", "max", "run", "max_hours", "runs"])
+        runs = []
     else:
-        highest = np.vstack([r["max"] for r in kept])  # runs x sections
-        hours = np.vstack([r["max_hours"] for r in kept])
+        positions = np.concatenate([g["positions"] for g in kept])
+        order = np.argsort(positions, kind="stable")
+        positions = positions[order]
+        runs = [bases[p] for p in positions]
+        highest = np.vstack([g["highest"] for g in kept])[order]  # runs x sections, in the call's order
+        group_of_run = np.repeat(np.arange(len(kept)), [len(g["positions"]) for g in kept])[order]
+        group_hours = np.vstack([g["hours"] for g in kept])  # each group's winner's date
         has_value = ~np.isnan(highest)
         # The first run in the order given wins a tie.
         best = np.argmax(np.where(has_value, highest, -np.inf), axis=0)
         columns = np.arange(highest.shape[1])
         any_value = has_value.any(axis=0)
-        names = np.array([r["base"] for r in kept], dtype=object)
+        names = np.array(runs, dtype=object)
+        section, reach_of, pk = reference["sections"]
         frame = pd.DataFrame(
             {
-                "reach": reference["reach"],
-                "pk": reference["pk"],
+                "reach": reach_of,
+                "pk": pk,
                 "max": np.where(any_value, highest[best, columns], np.float32(np.nan)).astype(np.float32),
                 "run": np.where(any_value, names[best], None),
-                "max_hours": np.where(any_value, hours[best, columns], np.nan),
+                "max_hours": np.where(any_value, group_hours[group_of_run[best], columns], np.nan),
             },
-            index=pd.Index(reference["section"], name="section"),
+            index=pd.Index(section, name="section"),
         )
         if origin is not None:
             frame["max_time"] = _time.dates(frame["max_hours"].to_numpy() * 3600.0, origin)
@@ -176,9 +189,41 @@ def envelope_over_runs(bases, var, reach, start=None, end=None, t0=None, quantil
             "variable": letter,
             "reaches": reaches,
             "window_hours": (start_h, end_h),
-            "runs": [r["base"] for r in kept],
-            "failed": failed,
-            "partial": partial,
+            "runs": runs,
+            "failed": {bases[p]: failed[p] for p in sorted(failed)},
+            "partial": [bases[p] for p in sorted(partial) if p not in failed],
         }
     )
     return frame
+
+
+def _spread(client, bases, letter, reaches, start_h, end_h):
+    """The runs read on the client's workers, in a few batches of
+    consecutive runs: each batch is one task and one partial result, so the
+    scheduler, the client and the sockets handle a few messages, not one per
+    run."""
+    from distributed import wait
+
+    workers = max(1, len(client.scheduler_info().get("workers", {})))
+    spans = _batches(len(bases), workers * _BATCHES_PER_WORKER)
+    futures = [client.submit(_batch_envelope, bases[a:b], a, letter, reaches, start_h, end_h, pure=False)
+               for a, b in spans]
+    # The batches' results in one exchange with the scheduler once every
+    # task has ended, rather than one exchange per batch.
+    wait(futures)
+    finished = [f for f in futures if f.status == "finished"]
+    gathered = iter(client.gather(finished))
+    batches = []
+    for (a, b), future in zip(spans, futures):
+        if future.status == "finished":
+            batches.append(next(gathered))
+            continue
+        # A run's own failures come back in its batch's result; what else
+        # befalls a task (its worker lost, say) fails the runs of that batch.
+        try:
+            future.result()
+            raise RuntimeError(f"la tache s'est arretee ({future.status})")
+        except Exception as e:  # noqa: BLE001
+            message = f"{type(e).__name__}: {e}"
+            batches.append({"failed": [(p, message) for p in range(a, b)], "partial": [], "groups": []})
+    return batches

@@ -57,15 +57,38 @@ def test_other_sections_fail_that_run(generated_runs, tmp_path):
     assert list(got.attrs["failed"]) == [other] and got.attrs["runs"] == [generated_runs[0]]
 
 
-def test_dask_cluster_gives_the_serial_envelope(bases):
+@pytest.fixture(scope="module")
+def client():
     import distributed
 
     with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) as cluster:
-        with distributed.Client(cluster) as client:
-            spread = rododori.envelope_over_runs(bases, "Q", [1, 2], start=2, end=30, client=client)
-    serial = rododori.envelope_over_runs(bases, "Q", [1, 2], start=2, end=30)
+        with distributed.Client(cluster) as c:
+            yield c
+
+
+@pytest.fixture(scope="module")
+def mixed_bases(bases, generated_runs, tmp_path_factory):
+    """Runs in batches of their own on the workers: a failure, a run of
+    other sections after the first run (in a batch it opens), and the first
+    run again at the end (a tie with it, across batches)."""
+    from conftest import generate
+
+    other = generate(tmp_path_factory.mktemp("other"), "other", 10, 3600, sections=90)
+    return bases[:3] + [other] + bases[3:] + [generated_runs[0]]
+
+
+@pytest.mark.parametrize("per_worker", [1, 3])
+def test_dask_cluster_gives_the_serial_envelope(mixed_bases, client, per_worker, monkeypatch):
+    import rododori.envelope
+
+    monkeypatch.setattr(rododori.envelope, "_BATCHES_PER_WORKER", per_worker)
+    spread = rododori.envelope_over_runs(mixed_bases, "Q", [1, 2], start=2, end=30, client=client)
+    serial = rododori.envelope_over_runs(mixed_bases, "Q", [1, 2], start=2, end=30)
     pd.testing.assert_frame_equal(spread, serial)
-    assert spread.attrs["failed"] == serial.attrs["failed"]
+    assert spread.attrs == serial.attrs
+    assert list(serial.attrs["failed"]) == [mixed_bases[2], mixed_bases[3]]
+    assert serial.attrs["runs"] == [b for b in mixed_bases if b not in mixed_bases[2:4]]
+    assert len(set(serial["run"])) > 1
 
 
 def test_quantiles_are_numpys():
