@@ -2,11 +2,13 @@
 value at its own date (linear between the stored dates, never beyond them),
 the pairs of each gauge scored over the window and over each event, as the
 command line's skill does."""
+import warnings
+
 import numpy as np
 import pandas as pd
 
 from . import _rododori, _time
-from .errors import BadArgument, RequestRefused
+from .errors import BadArgument, RequestRefused, RododoriWarning
 from .run import Run, _letters, _window
 
 
@@ -39,7 +41,12 @@ def skill(run, observations, var="Q", at=None, sections=None, start=None, end=No
     One row per gauge and span (the window, named ``all``, then each event),
     with the command line's columns: ``gauge``, ``event``, ``n``,
     ``left_out`` and the scores (NaN where a score has no value: the reason
-    is in ``attrs["undefined"]``; volumes for a discharge only)."""
+    is in ``attrs["undefined"]``; volumes for a discharge only).
+
+    Warns as the command line does, with the same lines: a partial run with
+    a PartialRunWarning, each gauge and span whose scores lack a value with
+    a RododoriWarning; ``attrs["warnings"]`` keeps the lines in the order the
+    command line writes them."""
     run = run if isinstance(run, Run) else Run(run)
     origin = _time.origin(t0)
     letters = _letters(var)
@@ -82,12 +89,20 @@ def skill(run, observations, var="Q", at=None, sections=None, start=None, end=No
         raise BadArgument("les dates des observations ne vont pas en croissant")
 
     rows, gauges, undefined = [], [], {}
+    read_told, scores_told = [], []
     pairs = 0
     for letter in letters:
         at_places = [p[1] for p in places if p[0] == "at"]
         section_places = [p[1] for p in places if p[0] == "section"]
-        # One letter at a time: its rows are its own stored records.
-        model = run.series(letter, at=at_places or None, sections=section_places or None)
+        # One letter at a time: its rows are its own stored records. What the
+        # reading tells (a partial run) is told once, as in the command
+        # line's one pass, however many letters read the same file.
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            model = run.series(letter, at=at_places or None, sections=section_places or None)
+        for w in caught:
+            if (w.category, str(w.message)) not in read_told:
+                read_told.append((w.category, str(w.message)))
         model_seconds = model.attrs["seconds"]
         curves = model.attrs["curves"]
         for (_, _, name), (column, curve) in zip(places, curves.iterrows()):
@@ -106,7 +121,8 @@ def skill(run, observations, var="Q", at=None, sections=None, start=None, end=No
                            "reach": curve["reach"], "pk": curve["pk"], "section": curve["section"],
                            "section_pk": curve["section_pk"], "datum": shift, "file": curve["file"]})
             for event, _, _, (a, b) in spans:
-                got = _rododori.score(seconds, observed, model_seconds, values, a, b, letter == "Q")
+                got = _rododori.score(seconds, observed, model_seconds, values, a, b, letter == "Q", gauge, event)
+                scores_told.extend(got["warnings"])
                 if event == "all":
                     pairs += got["n"]
                 row = {"gauge": gauge, "event": event, "n": got["n"], "left_out": got["left_out"]}
@@ -116,8 +132,12 @@ def skill(run, observations, var="Q", at=None, sections=None, start=None, end=No
                 rows.append(row)
                 undefined[(gauge, event)] = {k: v for k, v in got["undefined"].items()
                                              if not (dict(_rododori.score_columns)[k] and letter != "Q")}
+    told = read_told + [(RododoriWarning, line) for line in scores_told]
+    for category, line in told:
+        warnings.warn(line, category, stacklevel=2)
     frame = pd.DataFrame(rows)
-    frame.attrs.update({"gauges": pd.DataFrame(gauges).set_index("gauge", drop=False), "undefined": undefined,
+    frame.attrs.update({"warnings": [line for _, line in told],
+                        "gauges": pd.DataFrame(gauges).set_index("gauge", drop=False), "undefined": undefined,
                         "pairs": pairs, "run": run.base, "window_hours": (from_h, to_h),
                         "events": [(s[0], s[1], s[2]) for s in spans[1:]]})
     return frame

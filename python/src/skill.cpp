@@ -4,9 +4,12 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <string>
+
 #include "analysis/observation_pairs.hpp"
 #include "analysis/skill_scores.hpp"
 #include "bindings.hpp"
+#include "cli/skill_warnings.hpp"
 
 namespace py = pybind11;
 
@@ -32,7 +35,8 @@ const char* reason_key(analysis::Undefined why) {
 }
 
 py::dict score(const Doubles& observed_dates, const Doubles& observed, const Doubles& model_dates,
-               const Doubles& model_values, double from, double to, bool volumes) {
+               const Doubles& model_values, double from, double to, bool volumes, const std::string& gauge,
+               const std::string& event) {
     if (observed_dates.size() != observed.size() || model_dates.size() != model_values.size())
         throw py::value_error("dates and values of different lengths");
     analysis::Pairing pairing;
@@ -57,6 +61,9 @@ py::dict score(const Doubles& observed_dates, const Doubles& observed, const Dou
     }
     out["scores"] = values;
     out["undefined"] = undefined;
+    py::list told;
+    for (const std::string& line : cli::undefined_score_warnings(gauge, event, scores, volumes)) told.append(line);
+    out["warnings"] = told;
     return out;
 }
 
@@ -66,8 +73,10 @@ void bind_skill(py::module_& m) {
     m.def("dates_in_order", [](const Doubles& dates) { return analysis::dates_in_order(span_of(dates)); });
     m.def("score", &score, py::arg("observed_dates"), py::arg("observed"), py::arg("model_dates"),
           py::arg("model_values"), py::arg("from_seconds"), py::arg("to_seconds"), py::arg("volumes"),
+          py::arg("gauge") = "", py::arg("event") = "",
           "Pairs the observations dated within the span with the model's values at their dates and scores "
-          "the pairs; the scores in the command line's order, None where a score has no value.");
+          "the pairs; the scores in the command line's order, None where a score has no value, and the "
+          "command line's warnings for the gauge and span of those without one.");
     py::list names;
     for (const analysis::ScoreColumn& c : analysis::score_columns()) names.append(py::make_tuple(c.name, c.volume));
     m.attr("score_columns") = names;

@@ -7,6 +7,7 @@ import pandas as pd
 import pytest
 
 import rododori
+from conftest import EXAMPLE
 
 
 @pytest.fixture(scope="module")
@@ -76,3 +77,68 @@ def test_bad_arguments(crue, observed, kwargs):
 def test_refusal_of_the_run(crue, observed):
     with pytest.raises(rododori.RequestRefused):
         rododori.skill(crue, observed, "Q", at=[(9, 0, "pont")])
+
+
+def example_gauges(observed, tmp_path):
+    """examples/crue/gauges.csv as the command line reads it, and as a
+    DataFrame: dated rows, its marks of a missing value as NaN, without its
+    column of remarks."""
+    table = pd.read_csv(EXAMPLE / "gauges.csv", na_values=["-9999"], keep_default_na=True)
+    table.index = pd.DatetimeIndex(pd.to_datetime(table.pop("time")), name="time")
+    return table.drop(columns="remarque"), EXAMPLE / "gauges.csv"
+
+
+def written(frame, tmp_path):
+    path = tmp_path / "obs.csv"
+    frame.to_csv(path, na_rep="")
+    return frame, path
+
+
+def constant_gauge(observed, tmp_path):
+    """A gauge that never moves from 0: no spread, no mean, no peak, no volume."""
+    return written(observed[["pont"]].assign(pont=0.0), tmp_path)
+
+
+def observed_gauge(observed, tmp_path):
+    return written(observed[["pont"]], tmp_path)
+
+
+EXAMPLE_T0 = ["--t0", "2024-03-10T00:00", "--var", "Q,Z"]
+EXAMPLE_KW = dict(t0="2024-03-10T00:00", var="Q,Z")
+
+
+@pytest.mark.parametrize(
+    "run, gauges, args, kwargs, lines",
+    [
+        ("crue", example_gauges, EXAMPLE_T0 + ["--at", "1:6000=Amont", "--at", "3:15000=Aval", "--datum", "Aval=+0.35"],
+         dict(EXAMPLE_KW, at=[(1, 6000, "Amont"), (3, 15000, "Aval")], datum={"Aval": 0.35}), 0),
+        # One pair in the first event, none in the second (after the run).
+        ("crue", example_gauges, EXAMPLE_T0 + ["--at", "1:6000=Amont", "--event", "2024-03-10T01:00,2024-03-10T01:30",
+                                               "--event", "2024-03-12T00:30,2024-03-12T02:00=tard"],
+         dict(EXAMPLE_KW, at=[(1, 6000, "Amont")],
+              events=[("2024-03-10T01:00", "2024-03-10T01:30"), ("2024-03-12T00:30", "2024-03-12T02:00", "tard")]),
+         4),
+        # One line per reason.
+        ("crue", constant_gauge, ["--var", "Q", "--at", "1:6000=pont"], dict(var="Q", at=[(1, 6000, "pont")]), 4),
+        ("cut_run", observed_gauge, ["--var", "Q", "--at", "1:6000=pont", "--to", "20"],
+         dict(var="Q", at=[(1, 6000, "pont")], end=20), 1),
+    ],
+    ids=["example", "one pair and none", "constant gauge", "partial run"],
+)
+def test_warnings_are_the_command_lines(request, observed, cli, tmp_path, run, gauges, args, kwargs, lines):
+    """The lines of the command line's standard error after its
+    "rododori : attention : " prefix, warned one by one in the same order."""
+    import warnings
+
+    base = request.getfixturevalue(run)
+    frame, path = gauges(observed, tmp_path)
+    expected = cli.warnings("skill", base, "--obs", path, *args)
+    assert len(expected) == lines, expected
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        scores = rododori.skill(base, frame, **kwargs)
+    told = [str(w.message) for w in caught if issubclass(w.category, rododori.RododoriWarning)]
+    assert told == expected
+    assert scores.attrs["warnings"] == expected
+    partial = [str(w.message) for w in caught if issubclass(w.category, rododori.PartialRunWarning)]
+    assert (run == "cut_run") == bool(partial)

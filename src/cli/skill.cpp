@@ -23,6 +23,7 @@
 #include "cli/observations_csv.hpp"
 #include "cli/run_json.hpp"
 #include "cli/series_places.hpp"
+#include "cli/skill_warnings.hpp"
 #include "platform/platform.hpp"
 
 namespace cli {
@@ -60,19 +61,6 @@ struct Gauge {
     std::vector<double> model_dates, model_values;  // the whole stored curve
     std::vector<Scored> scored;  // the window first, then each event
 };
-
-std::string reason_text(analysis::Undefined why) {
-    switch (why) {
-        case analysis::Undefined::no_pair: return "aucune paire";
-        case analysis::Undefined::one_pair: return "une seule paire";
-        case analysis::Undefined::constant_observed: return "observations constantes";
-        case analysis::Undefined::constant_modelled: return "valeurs du calcul constantes";
-        case analysis::Undefined::zero_observed_mean: return "moyenne observee nulle";
-        case analysis::Undefined::zero_observed_peak: return "pic observe nul";
-        case analysis::Undefined::zero_observed_volume: return "volume observe nul";
-    }
-    return "";
-}
 
 // The scores written for a letter: volumes for a discharge only.
 bool written(const analysis::ScoreColumn& c, char letter) { return !c.volume || letter == 'Q'; }
@@ -278,23 +266,9 @@ private:
 
     // Scores without a value are empty cells, each told once per gauge and span.
     static void warn_undefined(const Gauge& g, Warnings& warnings) {
-        for (const Scored& s : g.scored) {
-            const std::string where = g.column + " (" + s.event + ")";
-            if (s.scores.n == 0) {
-                warnings.add(where + " : aucune paire (" + std::to_string(s.pairing.left_out()) +
-                             " observation(s) laissee(s) de cote) : scores vides");
-                continue;
-            }
-            std::map<analysis::Undefined, std::string> by_reason;
-            for (const analysis::ScoreColumn& c : analysis::score_columns()) {
-                const analysis::Score& score = s.scores.*c.score;
-                if (!written(c, g.letter) || score.value) continue;
-                std::string& names = by_reason[score.why];
-                names += (names.empty() ? "" : ", ") + std::string(c.name);
-            }
-            for (const auto& [why, names] : by_reason)
-                warnings.add(where + " : " + names + " sans valeur (" + reason_text(why) + ")");
-        }
+        for (const Scored& s : g.scored)
+            for (const std::string& line : undefined_score_warnings(g.column, s.event, s.scores, g.letter == 'Q'))
+                warnings.add(line);
     }
 
     void write_table(Output& out, const RunResultsFiles&) override {
@@ -388,7 +362,7 @@ private:
             j.key("undefined").begin_object();
             for (const analysis::ScoreColumn& c : analysis::score_columns()) {
                 const analysis::Score& score = s.scores.*c.score;
-                if (written(c, g.letter) && !score.value) j.key(c.name).string(reason_text(score.why));
+                if (written(c, g.letter) && !score.value) j.key(c.name).string(undefined_reason_text(score.why));
             }
             j.end_object();
             j.end_object();
