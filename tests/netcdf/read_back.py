@@ -18,6 +18,8 @@ import sys
 import netCDF4
 import numpy as np
 
+from read_back_common import FILL_FLOAT, check, finish, run
+
 T0 = {"series": "2024-01-15T06:00", "odd_series": "2024-01-15T06:00", "profile": "2024-01-15 06:00+01:00", "profile_path": "2024-02-28T12:00Z",
       "summary": "1969-12-31T20:00-03:30"}
 UNITS = {"series": "hours since 2024-01-15 06:00:00", "odd_series": "hours since 2024-01-15 06:00:00", "profile": "hours since 2024-01-15 06:00:00 +01:00",
@@ -39,22 +41,6 @@ CASES = {
 }
 STANDARD = {"Z": "water_surface_height_above_reference_datum", "Q": "water_volume_transport_in_river_channel"}
 CF_UNITS = {"Z": "m", "Q": "m3 s-1", "V": "m s-1"}
-FILL_FLOAT = np.float32(9.9692099683868690e+36)
-
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-
-
-def run(exe, cwd, args):
-    runner = os.environ.get("RODODORI_RUNNER", "").split()
-    done = subprocess.run(runner + [exe] + args, cwd=cwd, capture_output=True)
-    if done.returncode != 0:
-        sys.exit(f"{' '.join(args)}: status {done.returncode}: {done.stderr.decode()}")
-    return done.stdout.decode()
 
 
 def as_float32(text):
@@ -221,9 +207,7 @@ def main():
     else:
         with open(golden) as f:
             check(f.read() == got, f"ncdump -h differs from {golden}:\n{got}")
-    for f in failures:
-        print(f, file=sys.stderr)
-    sys.exit(1 if failures else 0)
+    finish()
 
 
 main()

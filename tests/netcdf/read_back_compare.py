@@ -16,31 +16,15 @@ import subprocess
 import sys
 
 import netCDF4
-import numpy as np
 
-FILL_FLOAT = np.float32(9.9692099683868690e+36)
+from read_back_common import FILL_FLOAT, check, finish, run
+
 FILL_DOUBLE = 9.9692099683868690e+36
 T0 = ["--t0", "2024-01-15T06:00"]
 CASES = {
     "profile": ["compare", "profile", "odd", "scen", "--var", "Z", "--reach", "1,2", "--time", "1", "--max"],
     "series": ["compare", "series", "odd", "scen", "--var", "Z,Q", "--at", "1:300", "--at", "2:100"],
 }
-
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-
-
-def run(exe, cwd, args):
-    runner = os.environ.get("RODODORI_RUNNER", "").split()
-    done = subprocess.run(runner + [exe] + args, cwd=cwd, capture_output=True)
-    if done.returncode != 0:
-        sys.exit(f"{' '.join(args)}: status {done.returncode}: {done.stderr.decode()}")
-    return done.stdout.decode()
-
 
 def same(cell, value, fill):
     """A CSV cell and a NetCDF value: empty is the fill value."""
@@ -89,9 +73,7 @@ def main():
                         for side in ["_scen", "_diff"]:
                             check(same(r[col + side], d[letter + side][s, i], FILL_DOUBLE), f"series row {i}: {col}{side}")
         d.close()
-    if failures:
-        sys.exit("\n".join(failures))
-    print("compare read back: every value as in the CSV")
+    finish("compare read back: every value as in the CSV")
 
 
 main()
