@@ -12,6 +12,8 @@ import pytest
 
 ROOT = Path(__file__).resolve().parents[2]
 EXAMPLE = ROOT / "examples" / "crue"
+# The command line's status for each of the package's exceptions.
+STATUS_OF = {"RequestRefused": 1, "BadArgument": 2, "RunNotFound": 3, "CorruptResults": 3}
 
 
 def _program(variable, default):
@@ -51,6 +53,16 @@ class CommandLine:
         lines = [line for line in done.stderr.splitlines() if not line.startswith("rododori : attention")]
         assert lines and lines[0].startswith("rododori : "), done.stderr
         return done.returncode, lines[0][len("rododori : "):]
+
+    def refuses_alike(self, error, call, *args):
+        """The command line refuses ``args`` with the status that ``error``
+        stands for, and ``call()`` raises ``error`` with the same message."""
+        status, message = self.message(*args)
+        assert status == STATUS_OF[error.__name__]
+        with pytest.raises(error) as caught:
+            call()
+        assert str(caught.value) == message
+        return caught.value
 
     def warnings(self, *args):
         done = self.run(*args)

@@ -82,11 +82,7 @@ def test_dates_with_t0(crue, cli):
     ids=["date after the records", "reach", "no concentrations"],
 )
 def test_refusals(crue, cli, kwargs, args):
-    status, message = cli.message("profile", crue, *args)
-    assert status == 1
-    with pytest.raises(rododori.RequestRefused) as caught:
-        rododori.open(crue).profile(**kwargs)
-    assert str(caught.value) == message
+    cli.refuses_alike(rododori.RequestRefused, lambda: rododori.open(crue).profile(**kwargs), "profile", crue, *args)
 
 
 @pytest.mark.parametrize(

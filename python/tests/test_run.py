@@ -41,20 +41,13 @@ def test_variables(odd_run, cli):
 
 def test_run_not_found(tmp_path, cli):
     base = tmp_path / "absent"
-    status, message = cli.message("info", base)
-    assert status == 3
-    with pytest.raises(rododori.RunNotFound) as caught:
-        rododori.open(base)
-    assert str(caught.value) == message
+    cli.refuses_alike(rododori.RunNotFound, lambda: rododori.open(base), "info", base)
 
 
 def test_corrupt_results(corrupt_run, cli):
-    status, message = cli.message("series", corrupt_run, "--var", "Q", "--at", "1:6000")
-    assert status == 3
-    with pytest.raises(rododori.CorruptResults) as caught:
-        rododori.open(corrupt_run)
-    assert str(caught.value) == message
-    assert isinstance(caught.value, rododori.Error)
+    raised = cli.refuses_alike(rododori.CorruptResults, lambda: rododori.open(corrupt_run), "series", corrupt_run,
+                               "--var", "Q", "--at", "1:6000")
+    assert isinstance(raised, rododori.Error)
 
 
 def test_cut_run_warns_and_gives_what_was_read(cut_run, cli):

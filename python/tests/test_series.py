@@ -101,11 +101,7 @@ def test_multi_columns(crue):
     ids=["reach", "pk outside", "section", "no concentrations", "letter not stored"],
 )
 def test_refusals_are_the_command_line_messages(crue, cli, kwargs, args):
-    status, message = cli.message("series", crue, *args)
-    assert status == 1
-    with pytest.raises(rododori.RequestRefused) as caught:
-        rododori.open(crue).series(**kwargs)
-    assert str(caught.value) == message
+    cli.refuses_alike(rododori.RequestRefused, lambda: rododori.open(crue).series(**kwargs), "series", crue, *args)
 
 
 @pytest.mark.parametrize(
