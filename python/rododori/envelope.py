@@ -29,10 +29,14 @@ def _run_envelope(base, letter, reaches, start_h, end_h):
 
 
 def _layout_digest(section, reach, pk):
-    """What tells two runs' sections apart, small enough to travel with every
-    batch; the sections themselves travel once per batch."""
+    """What tells two batches' sections apart, small enough to travel with
+    every batch; the sections themselves travel once per batch."""
     return hashlib.sha256(np.asarray(section, np.int64).tobytes() + np.asarray(reach, np.int64).tobytes()
                           + np.asarray(pk, np.float32).tobytes()).hexdigest()
+
+
+def _same_sections(a, b):
+    return all(np.array_equal(x, y) for x, y in zip(a, b))
 
 
 def _batch_envelope(bases, first, letter, reaches, start_h, end_h):
@@ -43,7 +47,7 @@ def _batch_envelope(bases, first, letter, reaches, start_h, end_h):
     values as one float32 matrix (runs x sections, for the quantiles and the
     winner) and the date of the batch's own winner of each section. A run's
     failure travels as its message. Plain data only: runs on a worker."""
-    failed, partial, groups = [], [], {}
+    failed, partial, groups = [], [], []
     for position, base in enumerate(bases, start=first):
         try:
             got, highest, hours = _run_envelope(base, letter, reaches, start_h, end_h)
@@ -52,15 +56,16 @@ def _batch_envelope(bases, first, letter, reaches, start_h, end_h):
             continue
         if any(is_partial for _, is_partial in got["warnings"]):
             partial.append(position)
-        digest = _layout_digest(got["section"], got["reach"], got["pk"])
-        group = groups.get(digest)
+        sections = (got["section"], got["reach"], got["pk"])
+        group = next((g for g in groups if _same_sections(g["sections"], sections)), None)
         if group is None:
-            groups[digest] = group = {"layout": digest, "positions": [], "highest": [], "hours": [],
-                                      "sections": (got["section"], got["reach"], got["pk"])}
+            group = {"sections": sections, "positions": [], "highest": [], "hours": []}
+            groups.append(group)
         group["positions"].append(position)
         group["highest"].append(np.asarray(highest, np.float32))
         group["hours"].append(hours)
-    for group in groups.values():
+    for group in groups:
+        group["layout"] = _layout_digest(*group["sections"])
         highest = np.vstack(group["highest"])
         hours = np.vstack(group["hours"])
         group["highest"] = highest
@@ -69,7 +74,7 @@ def _batch_envelope(bases, first, letter, reaches, start_h, end_h):
         # overall winner whenever that one is in this batch.
         best = np.argmax(np.where(np.isnan(highest), -np.inf, highest), axis=0)
         group["hours"] = hours[best, np.arange(hours.shape[1])]
-    return {"failed": failed, "partial": partial, "groups": list(groups.values())}
+    return {"failed": failed, "partial": partial, "groups": groups}
 
 
 def _batches(count, parts):
