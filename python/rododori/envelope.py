@@ -3,8 +3,10 @@ the run that reaches it and its date, and quantiles across the runs.
 
 Each run is read where the call runs it: in this process, or on a worker of a
 dask.distributed client, from its base (a path that every worker can read).
-Only each run's envelope (three numbers per section) travels back; the
-failures travel as their messages.
+The runs go to the workers in a few batches of consecutive runs, each
+reduced on its worker: what travels back is a batch's runs' highest values
+(one float32 per run and section) and its winner's dates, never the runs'
+records; the failures travel as their messages.
 """
 import hashlib
 
