@@ -8,8 +8,6 @@ reduced on its worker: what travels back is a batch's runs' highest values
 (one float32 per run and section) and its winner's dates, never the runs'
 records; the failures travel as their messages.
 """
-import hashlib
-
 import numpy as np
 import pandas as pd
 
@@ -28,13 +26,6 @@ def _run_envelope(base, letter, reaches, start_h, end_h):
     got = _rododori.profile(base, letter, reaches, [], True, False, start_h, end_h)
     envelope = next(e for e in got["envelopes"] if e["variable"] == letter)
     return got, envelope["max"], envelope["max_seconds"] / 3600.0
-
-
-def _layout_digest(section, reach, pk):
-    """What tells two batches' sections apart, small enough to travel with
-    every batch; the sections themselves travel once per batch."""
-    return hashlib.sha256(np.asarray(section, np.int64).tobytes() + np.asarray(reach, np.int64).tobytes()
-                          + np.asarray(pk, np.float32).tobytes()).hexdigest()
 
 
 def _same_sections(a, b):
@@ -67,7 +58,6 @@ def _batch_envelope(bases, first, letter, reaches, start_h, end_h):
         group["highest"].append(np.asarray(highest, np.float32))
         group["hours"].append(hours)
     for group in groups:
-        group["layout"] = _layout_digest(*group["sections"])
         highest = np.vstack(group["highest"])
         hours = np.vstack(group["hours"])
         group["highest"] = highest
@@ -150,7 +140,7 @@ def envelope_over_runs(bases, var, reach, start=None, end=None, t0=None, quantil
     reference = min(groups, key=lambda g: g["positions"][0], default=None)
     kept = []
     for group in groups:
-        if group["layout"] == reference["layout"]:
+        if _same_sections(group["sections"], reference["sections"]):
             kept.append(group)
             continue
         first = bases[reference["positions"][0]]
