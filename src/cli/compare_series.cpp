@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <set>
 
 #include "analysis/compare_curves.hpp"
+#include "analysis/series_rows.hpp"
 #include "cli/cf_common.hpp"
 #include "cli/compare_netcdf.hpp"
 #include "cli/compare_verdict.hpp"
 #include "cli/csv.hpp"
 #include "cli/failure.hpp"
 #include "cli/numbers.hpp"
+#include "cli/row_blocks.hpp"
 #include "cli/run_json.hpp"
 #include "results/network.hpp"
 
@@ -81,7 +84,7 @@ std::optional<double> difference(const std::optional<double>& a, const std::opti
 // one it stores, which is written as stored.
 class ScenarioReader {
 public:
-    ScenarioReader(const std::vector<double>& t, const std::vector<double>& v, double shift)
+    ScenarioReader(std::span<const double> t, std::span<const double> v, double shift)
         : t_(t), v_(v), shift_(shift), curve_(t, v, shift) {}
     std::optional<double> at(double reference_date) {
         if (reference_date < last_) {
@@ -97,14 +100,38 @@ public:
     bool stored() const { return stored_; }
 
 private:
-    const std::vector<double>& t_;
-    const std::vector<double>& v_;
+    std::span<const double> t_;
+    std::span<const double> v_;
     double shift_;
     analysis::ShiftedCurve curve_;
     std::size_t next_ = 0;
     double last_ = -INFINITY;
     bool stored_ = false;
 };
+
+// What a cell of a curve's columns holds.
+enum Cell : std::uint8_t {
+    has_scenario = 1,
+    scenario_stored = 2,  // a value the scenario stores, written as stored
+    has_difference = 4,
+    change_mask = 24,  // the Change of the difference, plus one
+    change_shift = 3,
+};
+
+std::uint8_t cell_of(const std::optional<double>& scenario, bool stored, const analysis::Compared& compared) {
+    unsigned cell = 0;
+    if (scenario) cell |= has_scenario;
+    if (scenario && stored) cell |= scenario_stored;
+    if (compared.difference) cell |= has_difference;
+    if (compared.change) cell |= (static_cast<unsigned>(*compared.change) + 1u) << change_shift;
+    return static_cast<std::uint8_t>(cell);
+}
+
+std::optional<analysis::Change> change_in(std::uint8_t cell) {
+    const unsigned code = (cell & change_mask) >> change_shift;
+    if (code == 0) return std::nullopt;
+    return static_cast<analysis::Change>(code - 1);
+}
 
 }  // namespace
 
@@ -195,20 +222,12 @@ void CompareSeries::served(ComparedRun& reference, ComparedRun& scenario, Warnin
         c.points = all.size();
         while (c.points > 0 && !(all[c.points - 1].t <= window_.to)) --c.points;  // the point past the window
         if (c.match.matched == analysis::Matched::outside) outside.push_back(c.column);
+    }
+    // Read between its dates, a curve must go forward in time.
+    for (const Curve& c : curves_) {
         if (c.scenario_requests.empty()) continue;
-        const auto values_of = [&](std::size_t request) {
-            std::vector<double> v;
-            for (const results::SeriesPoint& p : c.files[1]->engine->series(request).points)
-                v.push_back(static_cast<double>(p.value));
-            return v;
-        };
-        for (const results::SeriesPoint& p : c.files[1]->engine->series(c.scenario_requests.front()).points)
-            c.scenario_t.push_back(p.t);
-        const std::vector<double> lower = values_of(c.scenario_requests.front());
-        c.scenario_v = c.scenario_requests.size() > 1 ? analysis::curve_between(c.match.at, lower, values_of(c.scenario_requests[1]))
-                                                      : lower;
-        // Read between its dates, a curve must go forward in time.
-        if (!std::is_sorted(c.scenario_t.begin(), c.scenario_t.end()))
+        const std::vector<results::SeriesPoint>& points = c.files[1]->engine->series(c.scenario_requests.front()).points;
+        if (!std::is_sorted(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.t < b.t; }))
             refuse("les dates de " + std::string(1, c.letter) + " reculent dans " + c.files[1]->path + " (" +
                    scenario.named() + ") : la courbe du scenario ne se lit pas entre ses dates");
     }
@@ -226,52 +245,76 @@ void CompareSeries::served(ComparedRun& reference, ComparedRun& scenario, Warnin
         warnings.add("hors des biefs du scenario (le Pk de la section de la reference n'y est pas) : colonnes du "
                      "scenario vides pour " + listed);
     }
-    // The verdict of each curve over the reference's dates is made as the
-    // curves are written, in one walk (it is told after the output).
-    if (summary_) summarize();
+    if (summary_) {
+        summarize();
+        return;
+    }
+    compare_points();
+    make_rows();
 }
 
-template <class OnRow>
-void CompareSeries::each_row(OnRow on_row) const {
-    struct Event {
-        double t;
-        std::int64_t record;
-        std::size_t group;
-        std::size_t k;
+void CompareSeries::scenario_curve(const Curve& c, std::vector<double>& t, std::vector<double>& v) const {
+    t.clear();
+    v.clear();
+    if (c.scenario_requests.empty()) return;
+    const auto& lower = c.files[1]->engine->series(c.scenario_requests.front()).points;
+    for (const results::SeriesPoint& p : lower) {
+        t.push_back(p.t);
+        v.push_back(static_cast<double>(p.value));
+    }
+    if (c.scenario_requests.size() < 2) return;
+    const auto& upper = c.files[1]->engine->series(c.scenario_requests[1]).points;
+    std::vector<double> u;
+    u.reserve(upper.size());
+    for (const results::SeriesPoint& p : upper) u.push_back(static_cast<double>(p.value));
+    v = analysis::curve_between(c.match.at, v, u);
+}
+
+// One curve at a time, walked once, with the scenario's curve at hand (a copy
+// of one curve, not of all of them); the curves in two halves side by side.
+void CompareSeries::compare_points() {
+    const auto compare_curves = [this](std::size_t first, std::size_t end) {
+        std::vector<double> t, v;
+        for (std::size_t i = first; i < end; ++i) compare_curve(curves_[i], t, v);
     };
-    // Each file's records in file order, the files merged by date (the
-    // reference's concentrations may have a file of their own).
-    std::vector<Event> events;
+    const std::size_t half = curves_.size() / 2;
+    std::future<void> other = std::async(std::launch::async, compare_curves, half, curves_.size());
+    compare_curves(0, half);
+    other.get();
+}
+
+void CompareSeries::compare_curve(Curve& c, std::vector<double>& t, std::vector<double>& v) const {
+    scenario_curve(c, t, v);
+    ScenarioReader scen(t, v, asked_.shift_seconds);
+    const analysis::Tolerance tolerance = asked_.tolerances.at(c.letter).tolerance;
+    c.scenario.assign(c.points, 0.0);
+    c.difference.assign(c.points, 0.0);
+    c.cells.assign(c.points, 0);
+    c.verdict = {};
+    for (std::size_t k = 0; k < c.points; ++k) {
+        const std::optional<double> s = scen.at(c.reference_t(k));
+        const analysis::Compared compared = analysis::compare_values(c.reference_v(k), s, tolerance);
+        c.verdict.add(k, compared);
+        if (s) c.scenario[k] = *s;
+        if (compared.difference) c.difference[k] = *compared.difference;
+        c.cells[k] = cell_of(s, scen.stored(), compared);
+    }
+}
+
+void CompareSeries::make_rows() {
     std::vector<RunResultsFile*> files;
-    for (const Group& g : groups_)
-        if (std::find(files.begin(), files.end(), g.file) == files.end()) files.push_back(g.file);
-    for (RunResultsFile* f : files) {
-        std::vector<Event> mine;
-        for (std::size_t g = 0; g < groups_.size(); ++g) {
-            if (groups_[g].file != f) continue;
-            const Curve& first = curves_[groups_[g].curves.front()];
-            for (std::size_t k = 0; k < first.points; ++k)
-                mine.push_back({first.reference[k].t, first.reference[k].record, g, k});
-        }
-        std::stable_sort(mine.begin(), mine.end(), [](const Event& a, const Event& b) { return a.record < b.record; });
-        std::vector<Event> merged;
-        std::merge(events.begin(), events.end(), mine.begin(), mine.end(), std::back_inserter(merged),
-                   [](const Event& a, const Event& b) { return a.t < b.t; });
-        events = std::move(merged);
+    std::vector<analysis::SeriesGroup> groups;
+    for (const Group& g : groups_) {
+        const auto file = std::find(files.begin(), files.end(), g.file);
+        if (file == files.end()) files.push_back(g.file);
+        const Curve& first = curves_[g.curves.front()];
+        groups.push_back({static_cast<std::size_t>(std::find(files.begin(), files.end(), g.file) - files.begin()),
+                          {first.reference, first.points}});
     }
-    std::vector<std::optional<std::size_t>> k(groups_.size());
-    bool open = false;
-    double row_t = 0.0;
-    for (const Event& e : events) {
-        if (!(open && e.t == row_t && !k[e.group])) {
-            if (open) on_row(row_t, k);
-            std::fill(k.begin(), k.end(), std::nullopt);
-            open = true;
-            row_t = e.t;
-        }
-        k[e.group] = e.k;
-    }
-    if (open) on_row(row_t, k);
+    const analysis::SeriesRows rows = analysis::series_rows(groups);
+    row_t_ = rows.dates;
+    row_points_.assign(rows.dates.size() * groups.size(), no_point);
+    for (const analysis::SeriesCell& cell : rows.cells) row_points_[cell.row * groups.size() + cell.group] = cell.point;
 }
 
 void CompareSeries::write_table(Output& out) {
@@ -281,55 +324,52 @@ void CompareSeries::write_table(Output& out) {
     }
     const std::optional<TimeOrigin>& t0 = asked_.extraction.t0;
     const bool units = asked_.extraction.units;
-    CsvTable table(out, asked_.extraction.separator);
-    if (t0) table.field("time");
-    table.field("hours");
-    // Three columns a curve; whether each difference goes beyond the
-    // tolerance is the document's and the verdict's.
-    for (const Curve& c : curves_)
-        for (const char* side : {"_ref", "_scen", "_diff"}) table.field(column_with_unit(c.column + side, c.letter, units));
-    table.end_row();
-    std::vector<ScenarioReader> scen;
-    std::vector<analysis::Tolerance> tolerances;
-    scen.reserve(curves_.size());
-    for (Curve& c : curves_) {
-        scen.emplace_back(c.scenario_t, c.scenario_v, asked_.shift_seconds);
-        tolerances.push_back(asked_.tolerances.at(c.letter).tolerance);
-        c.verdict = {};
+    const char separator = asked_.extraction.separator;
+    {
+        CsvTable head(out, separator);
+        if (t0) head.field("time");
+        head.field("hours");
+        // Three columns a curve; whether each difference goes beyond the
+        // tolerance is the document's and the verdict's.
+        for (const Curve& c : curves_)
+            for (const char* side : {"_ref", "_scen", "_diff"}) head.field(column_with_unit(c.column + side, c.letter, units));
+        head.end_row();
+        head.flush();
     }
-    each_row([&](double t, const std::vector<std::optional<std::size_t>>& k) {
-        if (t0) table.field(t0->date_text(t));
-        table.number(hours_of(t));
-        for (std::size_t i = 0; i < curves_.size(); ++i) {
-            Curve& c = curves_[i];
-            const std::optional<std::size_t> at = k[c.group];
-            if (!at) {
-                for (int n = 0; n < 3; ++n) table.empty();
-                continue;
+    const std::size_t groups = groups_.size();
+    const FormatRows rows = [&](std::size_t first, std::size_t end, CsvTable& table) {
+        for (std::size_t r = first; r < end; ++r) {
+            const double t = row_t_[r];
+            if (t0) table.field(t0->date_chars(t).view());
+            table.number(hours_of(t));
+            for (const Curve& c : curves_) {
+                const std::size_t k = row_points_[r * groups + c.group];
+                if (k == no_point) {
+                    for (int n = 0; n < 3; ++n) table.empty();
+                    continue;
+                }
+                table.value(c.reference[k].value);
+                const std::uint8_t cell = c.cells[k];
+                if (!(cell & has_scenario)) {
+                    table.empty();
+                    table.empty();
+                    continue;
+                }
+                if (cell & scenario_stored) {
+                    table.value(static_cast<float>(c.scenario[k]));  // a stored value, as stored
+                } else {
+                    table.number(c.scenario[k]);
+                }
+                if (cell & has_difference) {
+                    table.number(c.difference[k]);
+                } else {
+                    table.empty();
+                }
             }
-            const float ref = c.reference[*at].value;
-            const std::optional<double> s = scen[i].at(t);
-            c.verdict.add(*at, analysis::compare_values(static_cast<double>(ref), s, tolerances[i]));
-            table.value(ref);
-            if (!s) {
-                table.empty();
-                table.empty();
-                continue;
-            }
-            if (scen[i].stored()) {
-                table.value(static_cast<float>(*s));  // a stored value, as stored
-            } else {
-                table.number(*s);
-            }
-            if (std::isfinite(ref)) {
-                table.number(*s - static_cast<double>(ref));
-            } else {
-                table.empty();
-            }
+            table.end_row();
         }
-        table.end_row();
-    });
-    table.flush();
+    };
+    write_rows_in_blocks(out, separator, row_t_.size(), rows_per_block_of(3 * curves_.size() + 2), rows);
 }
 
 void CompareSeries::write_document(JsonWriter& j) {
@@ -339,7 +379,7 @@ void CompareSeries::write_document(JsonWriter& j) {
     }
     const std::optional<TimeOrigin>& t0 = asked_.extraction.t0;
     j.key("curves").begin_array();
-    for (Curve& c : curves_) {
+    for (const Curve& c : curves_) {
         j.begin_object();
         j.key("column").string(c.column);
         j.key("variable").string(std::string_view(&c.letter, 1));
@@ -366,31 +406,26 @@ void CompareSeries::write_document(JsonWriter& j) {
         j.key("reference").begin_array();
         for (std::size_t k = 0; k < c.points; ++k) j.value(c.reference[k].value);
         j.end_array();
-        const analysis::Tolerance tolerance = asked_.tolerances.at(c.letter).tolerance;
-        std::vector<analysis::Compared> compared;
-        c.verdict = {};
         j.key("scenario").begin_array();
-        {
-            ScenarioReader scen(c.scenario_t, c.scenario_v, asked_.shift_seconds);
-            for (std::size_t k = 0; k < c.points; ++k) {
-                const std::optional<double> s = scen.at(c.reference_t(k));
-                if (s && scen.stored()) {
-                    j.value(static_cast<float>(*s));
-                } else {
-                    j.number(s);
-                }
-                compared.push_back(analysis::compare_values(c.reference_v(k), s, tolerance));
-                c.verdict.add(k, compared.back());
+        for (std::size_t k = 0; k < c.points; ++k) {
+            const std::uint8_t cell = c.cells[k];
+            if (!(cell & has_scenario)) {
+                j.null();
+            } else if (cell & scenario_stored) {
+                j.value(static_cast<float>(c.scenario[k]));
+            } else {
+                j.number(c.scenario[k]);
             }
         }
         j.end_array();
         j.key("difference").begin_array();
-        for (const analysis::Compared& d : compared) j.number(d.difference);
+        for (std::size_t k = 0; k < c.points; ++k)
+            j.number(c.cells[k] & has_difference ? std::optional<double>(c.difference[k]) : std::nullopt);
         j.end_array();
         j.key("change").begin_array();
-        for (const analysis::Compared& d : compared) {
-            if (d.change) {
-                j.string(change_word(*d.change));
+        for (std::size_t k = 0; k < c.points; ++k) {
+            if (const std::optional<analysis::Change> change = change_in(c.cells[k])) {
+                j.string(change_word(*change));
             } else {
                 j.null();
             }
@@ -439,13 +474,15 @@ CompareSeries::Both CompareSeries::figures(const Curve& c) const {
         v.push_back(c.reference_v(k));
     }
     b.reference = figures_of(t, v, threshold, c.letter == 'Q');
+    std::vector<double> own_t, own_v;
+    scenario_curve(c, own_t, own_v);
     t.clear();
     v.clear();
-    for (std::size_t k = 0; k < c.scenario_t.size(); ++k) {
-        const double at = c.scenario_t[k] + asked_.shift_seconds;
+    for (std::size_t k = 0; k < own_t.size() && k < own_v.size(); ++k) {
+        const double at = own_t[k] + asked_.shift_seconds;
         if (at < window_.from || at > window_.to) continue;
         t.push_back(at);
-        v.push_back(c.scenario_v[k]);
+        v.push_back(own_v[k]);
     }
     b.scenario = figures_of(t, v, threshold, c.letter == 'Q');
     const auto peak = [](const Figures& f) { return f.peak ? std::optional<double>(f.peak->value) : std::nullopt; };
@@ -611,27 +648,18 @@ CfDataset CompareSeries::netcdf_dataset(const TimeOrigin& t0) {
     std::vector<double> hours;
     std::vector<std::vector<float>> ref(curves_.size());
     std::vector<std::vector<double>> scen(curves_.size()), diff(curves_.size());
-    std::vector<ScenarioReader> readers;
-    std::vector<analysis::Tolerance> tolerances;
-    readers.reserve(curves_.size());
-    for (Curve& c : curves_) {
-        readers.emplace_back(c.scenario_t, c.scenario_v, asked_.shift_seconds);
-        tolerances.push_back(asked_.tolerances.at(c.letter).tolerance);
-        c.verdict = {};
-    }
-    each_row([&](double t, const std::vector<std::optional<std::size_t>>& k) {
-        hours.push_back(hours_of(t));
+    const std::size_t groups = groups_.size();
+    for (std::size_t r = 0; r < row_t_.size(); ++r) {
+        hours.push_back(hours_of(row_t_[r]));
         for (std::size_t i = 0; i < curves_.size(); ++i) {
-            Curve& c = curves_[i];
-            const std::optional<std::size_t> at = k[c.group];
-            const std::optional<double> s = at ? readers[i].at(t) : std::nullopt;
-            const float r = at ? c.reference[*at].value : cf_fill_float;
-            ref[i].push_back(r);
-            scen[i].push_back(s ? *s : cf_fill_double);
-            diff[i].push_back(at && s && std::isfinite(r) ? *s - static_cast<double>(r) : cf_fill_double);
-            if (at) c.verdict.add(*at, analysis::compare_values(static_cast<double>(r), s, tolerances[i]));
+            const Curve& c = curves_[i];
+            const std::size_t k = row_points_[r * groups + c.group];
+            const std::uint8_t cell = k == no_point ? 0 : c.cells[k];
+            ref[i].push_back(k == no_point ? cf_fill_float : c.reference[k].value);
+            scen[i].push_back(cell & has_scenario ? c.scenario[k] : cf_fill_double);
+            diff[i].push_back(cell & has_difference ? c.difference[k] : cf_fill_double);
         }
-    });
+    }
     const std::size_t rows = hours.size();
 
     CfDataset d;

@@ -45,13 +45,15 @@ private:
         std::size_t group = 0;                       // curves of one letter share the reference's records
         // After the passes: the reference's points in the window, as its
         // engine keeps them (not copied: a curve of a large run is millions of
-        // points), and the scenario's curve at the place on its own dates
-        // (seconds in its time), which may be taken between two sections.
+        // points), and the comparison at each of them, in columns indexed as
+        // the points: the scenario's value read at the point's date, the
+        // difference, and what each cell holds (Cell).
         const results::SeriesPoint* reference = nullptr;
         std::size_t points = 0;
         double reference_t(std::size_t k) const { return reference[k].t; }
         double reference_v(std::size_t k) const { return static_cast<double>(reference[k].value); }
-        std::vector<double> scenario_t, scenario_v;
+        std::vector<double> scenario, difference;
+        std::vector<std::uint8_t> cells;
         analysis::Verdict verdict;
     };
     struct Group {
@@ -59,10 +61,15 @@ private:
         char letter = 0;
         std::vector<std::size_t> curves;
     };
-    // Calls on_row(t, k) for each row of the table: k[g] is the index of
-    // group g's point at the row's date, or none.
-    template <class OnRow>
-    void each_row(OnRow on_row) const;
+    // The scenario's curve at a place on its own dates (seconds in its
+    // time), taken between two sections when it has none at the Pk.
+    void scenario_curve(const Curve& c, std::vector<double>& t, std::vector<double>& v) const;
+    // Each curve read against the scenario's, point by point, and its verdict.
+    void compare_points();
+    // `t` and `v`: room for the scenario's curve.
+    void compare_curve(Curve& c, std::vector<double>& t, std::vector<double>& v) const;
+    // The rows of the table: each group's points merged by date.
+    void make_rows();
     struct Both;
     Both figures(const Curve& c) const;
     // The verdict of the peaks of each letter over the places.
@@ -77,6 +84,11 @@ private:
     WindowSeconds window_{};
     std::vector<Curve> curves_;
     std::vector<Group> groups_;
+    // Row r is dated row_t_[r]; group g's point there is
+    // row_points_[r * groups + g], or no_point.
+    static constexpr std::size_t no_point = SIZE_MAX;
+    std::vector<double> row_t_;
+    std::vector<std::size_t> row_points_;
     std::vector<analysis::Verdict> peak_verdicts_;  // per letter, with --summary
 };
 
