@@ -256,9 +256,17 @@ void CompareProfile::served(ComparedRun& reference, ComparedRun& scenario, Warni
 bool CompareProfile::along_path() const { return reaches_.size() > 1; }
 
 void CompareProfile::write_table(Output& out) {
+    CsvTable table(out, asked_.extraction.separator);
+    write_rows(table);
+    table.flush();
+}
+
+void CompareProfile::write_columns(ColumnTable& table) { write_rows(table); }
+
+template <class Table>
+void CompareProfile::write_rows(Table& table) const {
     const bool units = asked_.extraction.units;
     const std::optional<TimeOrigin>& t0 = asked_.extraction.t0;
-    CsvTable table(out, asked_.extraction.separator);
     for (const char* name : {"reach", "section", "pk"}) table.field(name);
     if (along_path()) table.field("distance");
     table.field("matched");
@@ -324,7 +332,6 @@ void CompareProfile::write_table(Output& out) {
         }
         table.end_row();
     }
-    table.flush();
 }
 
 void CompareProfile::write_document(JsonWriter& j) {

@@ -317,59 +317,116 @@ void CompareSeries::make_rows() {
     for (const analysis::SeriesCell& cell : rows.cells) row_points_[cell.row * groups.size() + cell.group] = cell.point;
 }
 
+template <class Table>
+void CompareSeries::table_head(Table& table) const {
+    const bool units = asked_.extraction.units;
+    if (asked_.extraction.t0) table.field("time");
+    table.field("hours");
+    // Three columns a curve; whether each difference goes beyond the
+    // tolerance is the document's and the verdict's.
+    for (const Curve& c : curves_)
+        for (const char* side : {"_ref", "_scen", "_diff"}) table.field(column_with_unit(c.column + side, c.letter, units));
+    table.end_row();
+}
+
+template <class Table>
+void CompareSeries::table_rows(std::size_t first, std::size_t end, Table& table) const {
+    const std::optional<TimeOrigin>& t0 = asked_.extraction.t0;
+    const std::size_t groups = groups_.size();
+    for (std::size_t r = first; r < end; ++r) {
+        const double t = row_t_[r];
+        if (t0) table.field(t0->date_chars(t).view());
+        table.number(hours_of(t));
+        for (const Curve& c : curves_) {
+            const std::size_t k = row_points_[r * groups + c.group];
+            if (k == no_point) {
+                for (int n = 0; n < 3; ++n) table.empty();
+                continue;
+            }
+            table.value(c.reference[k].value);
+            const std::uint8_t cell = c.cells[k];
+            if (!(cell & has_scenario)) {
+                table.empty();
+                table.empty();
+                continue;
+            }
+            if (cell & scenario_stored) {
+                table.value(static_cast<float>(c.scenario[k]));  // a stored value, as stored
+            } else {
+                table.number(c.scenario[k]);
+            }
+            if (cell & has_difference) {
+                table.number(c.difference[k]);
+            } else {
+                table.empty();
+            }
+        }
+        table.end_row();
+    }
+}
+
 void CompareSeries::write_table(Output& out) {
+    const char separator = asked_.extraction.separator;
+    CsvTable head(out, separator);
     if (summary_) {
-        write_summary(out);
+        summary_table(head);
+        head.flush();
         return;
     }
-    const std::optional<TimeOrigin>& t0 = asked_.extraction.t0;
-    const bool units = asked_.extraction.units;
-    const char separator = asked_.extraction.separator;
-    {
-        CsvTable head(out, separator);
-        if (t0) head.field("time");
-        head.field("hours");
-        // Three columns a curve; whether each difference goes beyond the
-        // tolerance is the document's and the verdict's.
-        for (const Curve& c : curves_)
-            for (const char* side : {"_ref", "_scen", "_diff"}) head.field(column_with_unit(c.column + side, c.letter, units));
-        head.end_row();
-        head.flush();
+    table_head(head);
+    head.flush();
+    write_rows_in_blocks(out, separator, row_t_.size(), rows_per_block_of(3 * curves_.size() + 2),
+                         [this](std::size_t first, std::size_t end, CsvTable& block) { table_rows(first, end, block); });
+}
+
+void CompareSeries::write_columns(ColumnTable& table) {
+    if (summary_) {
+        summary_table(table);
+        return;
     }
-    const std::size_t groups = groups_.size();
-    const FormatRows rows = [&](std::size_t first, std::size_t end, CsvTable& table) {
-        for (std::size_t r = first; r < end; ++r) {
-            const double t = row_t_[r];
-            if (t0) table.field(t0->date_chars(t).view());
-            table.number(hours_of(t));
-            for (const Curve& c : curves_) {
-                const std::size_t k = row_points_[r * groups + c.group];
-                if (k == no_point) {
-                    for (int n = 0; n < 3; ++n) table.empty();
-                    continue;
-                }
-                table.value(c.reference[k].value);
-                const std::uint8_t cell = c.cells[k];
-                if (!(cell & has_scenario)) {
-                    table.empty();
-                    table.empty();
-                    continue;
-                }
-                if (cell & scenario_stored) {
-                    table.value(static_cast<float>(c.scenario[k]));  // a stored value, as stored
-                } else {
-                    table.number(c.scenario[k]);
-                }
-                if (cell & has_difference) {
-                    table.number(c.difference[k]);
-                } else {
-                    table.empty();
-                }
-            }
-            table.end_row();
+    table_head(table);
+    table_rows(0, row_t_.size(), table);
+}
+
+// The values of each point of a curve: its date, both runs' values, their
+// difference and what it means.
+void CompareSeries::write_points(JsonWriter& j, const Curve& c, const std::optional<TimeOrigin>& t0) {
+    j.key("hours").begin_array();
+    for (std::size_t k = 0; k < c.points; ++k) j.number(hours_of(c.reference_t(k)));
+    j.end_array();
+    if (t0) {
+        j.key("dates").begin_array();
+        for (std::size_t k = 0; k < c.points; ++k) j.string(t0->date_text(c.reference_t(k)));
+        j.end_array();
+    }
+    j.key("reference").begin_array();
+    for (std::size_t k = 0; k < c.points; ++k) j.value(c.reference[k].value);
+    j.end_array();
+    j.key("scenario").begin_array();
+    for (std::size_t k = 0; k < c.points; ++k) {
+        const std::uint8_t cell = c.cells[k];
+        if (!(cell & has_scenario)) {
+            j.null();
+        } else if (cell & scenario_stored) {
+            j.value(static_cast<float>(c.scenario[k]));
+        } else {
+            j.number(c.scenario[k]);
         }
-    };
-    write_rows_in_blocks(out, separator, row_t_.size(), rows_per_block_of(3 * curves_.size() + 2), rows);
+    }
+    j.end_array();
+    j.key("difference").begin_array();
+    for (std::size_t k = 0; k < c.points; ++k)
+        j.number(c.cells[k] & has_difference ? std::optional<double>(c.difference[k]) : std::nullopt);
+    j.end_array();
+    j.key("change").begin_array();
+    for (std::size_t k = 0; k < c.points; ++k) {
+        if (const std::optional<analysis::Change> change = change_in(c.cells[k])) {
+            j.string(change_word(*change));
+        } else {
+            j.null();
+        }
+    }
+    j.end_array();
 }
 
 void CompareSeries::write_document(JsonWriter& j) {
@@ -377,6 +434,18 @@ void CompareSeries::write_document(JsonWriter& j) {
         write_summary_document(j);
         return;
     }
+    write_curves(j, true);
+}
+
+void CompareSeries::write_description(JsonWriter& j) {
+    if (summary_) {
+        write_summary_document(j);
+        return;
+    }
+    write_curves(j, false);
+}
+
+void CompareSeries::write_curves(JsonWriter& j, bool points) const {
     const std::optional<TimeOrigin>& t0 = asked_.extraction.t0;
     j.key("curves").begin_array();
     for (const Curve& c : curves_) {
@@ -395,42 +464,7 @@ void CompareSeries::write_document(JsonWriter& j) {
         write_window(j, asked_.extraction.from_hours, asked_.extraction.to_hours);
         write_tolerance(j, c.letter, asked_.tolerances.at(c.letter));
         j.key("points").integer(static_cast<std::int64_t>(c.points));
-        j.key("hours").begin_array();
-        for (std::size_t k = 0; k < c.points; ++k) j.number(hours_of(c.reference_t(k)));
-        j.end_array();
-        if (t0) {
-            j.key("dates").begin_array();
-            for (std::size_t k = 0; k < c.points; ++k) j.string(t0->date_text(c.reference_t(k)));
-            j.end_array();
-        }
-        j.key("reference").begin_array();
-        for (std::size_t k = 0; k < c.points; ++k) j.value(c.reference[k].value);
-        j.end_array();
-        j.key("scenario").begin_array();
-        for (std::size_t k = 0; k < c.points; ++k) {
-            const std::uint8_t cell = c.cells[k];
-            if (!(cell & has_scenario)) {
-                j.null();
-            } else if (cell & scenario_stored) {
-                j.value(static_cast<float>(c.scenario[k]));
-            } else {
-                j.number(c.scenario[k]);
-            }
-        }
-        j.end_array();
-        j.key("difference").begin_array();
-        for (std::size_t k = 0; k < c.points; ++k)
-            j.number(c.cells[k] & has_difference ? std::optional<double>(c.difference[k]) : std::nullopt);
-        j.end_array();
-        j.key("change").begin_array();
-        for (std::size_t k = 0; k < c.points; ++k) {
-            if (const std::optional<analysis::Change> change = change_in(c.cells[k])) {
-                j.string(change_word(*change));
-            } else {
-                j.null();
-            }
-        }
-        j.end_array();
+        if (points) write_points(j, c, t0);
         j.key("verdict");
         write_verdict(j, c.verdict, [&](std::size_t k, JsonWriter& w) { w.key("hours").number(hours_of(c.reference_t(k))); });
         j.end_object();
@@ -500,9 +534,9 @@ void CompareSeries::summarize() {
     }
 }
 
-void CompareSeries::write_summary(Output& out) {
+template <class Table>
+void CompareSeries::summary_table(Table& table) const {
     const bool units = asked_.extraction.units;
-    CsvTable table(out, asked_.extraction.separator);
     for (const char* name : {"place", "reach", "pk", "section", "section_pk", "matched", "gap"}) table.field(name);
     const std::vector<char>& letters = asked_.extraction.letters;
     for (const char letter : letters) {
@@ -572,7 +606,6 @@ void CompareSeries::write_summary(Output& out) {
         }
         table.end_row();
     }
-    table.flush();
 }
 
 void CompareSeries::write_summary_document(JsonWriter& j) {

@@ -27,7 +27,9 @@ public:
     void plan(ComparedRun& reference, ComparedRun& scenario) override;
     void served(ComparedRun& reference, ComparedRun& scenario, Warnings& warnings) override;
     void write_table(Output& out) override;
+    void write_columns(ColumnTable& table) override;
     void write_document(JsonWriter& j) override;
+    void write_description(JsonWriter& j) override;
     std::vector<std::string> verdict_lines() const override;
     CfDataset netcdf_dataset(const TimeOrigin& t0) override;
 
@@ -74,7 +76,16 @@ private:
     Both figures(const Curve& c) const;
     // The verdict of the peaks of each letter over the places.
     void summarize();
-    void write_summary(Output& out);
+    // `points`: with the values of each point.
+    void write_curves(JsonWriter& j, bool points) const;
+    static void write_points(JsonWriter& j, const Curve& c, const std::optional<TimeOrigin>& t0);
+    // The table, as text (CsvTable) or as columns (ColumnTable).
+    template <class Table>
+    void table_head(Table& table) const;
+    template <class Table>
+    void table_rows(std::size_t first, std::size_t end, Table& table) const;
+    template <class Table>
+    void summary_table(Table& table) const;
     void write_summary_document(JsonWriter& j);
 
     const CompareOptions::Checked& asked_;
