@@ -126,6 +126,7 @@ void CompareProfile::plan(ComparedRun& reference, ComparedRun& scenario) {
             }
         }
     }
+    refuse_letters_missing(reference, scenario, asked_.extraction.letters);
 }
 
 // The values of one column of one run along one reach, in the order of a

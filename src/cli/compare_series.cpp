@@ -211,6 +211,7 @@ void CompareSeries::plan(ComparedRun& reference, ComparedRun& scenario) {
         }
         groups_.push_back(std::move(group));
     }
+    refuse_letters_missing(reference, scenario, asked_.extraction.letters);
 }
 
 void CompareSeries::served(ComparedRun& reference, ComparedRun& scenario, Warnings& warnings) {

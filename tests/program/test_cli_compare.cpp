@@ -426,6 +426,44 @@ TEST(CliCompare, RunsThatCannotBeComparedAreRefusedBeforeAnythingIsWritten) {
     }
 }
 
+// A letter one run lacks is known from the records' heads, not from a pass:
+// the scenario's pass would be refused at its short record (status 3), and
+// the refusal of the letter comes first. A letter written only from a later
+// date is found further on, and the comparison goes on.
+TEST(CliCompare, AMissingLetterIsRefusedBeforeEitherPass) {
+    Shape without_q;
+    without_q.with_q = false;
+    ResultsImage short_record = make_run(without_q);
+    short_record.record(6 * 3600.0, 'Z', {100, 101});  // no value for the sections beyond the second
+    ResultsImage late_q = make_run(without_q);
+    late_q.record(6 * 3600.0, 'Q', {10, 11, 12, 13, 14, 10, 10.5f, 11});
+    struct Case {
+        const char* what;
+        const ResultsImage& scenario;
+        const char* args;
+        int status;
+        const char* said;
+    };
+    const std::string missing =
+        "rododori : la variable Q n'a aucun enregistrement dans scen.bin (le scenario scen) ; variables de la "
+        "reference : Z, Q ; du scenario : Z\n";
+    const Case cases[] = {
+        {"a series", short_record, "series ref scen --var Z,Q --at 1:400", 1, missing.c_str()},
+        {"a profile", short_record, "profile ref scen --var Q,Z --reach 1 --max", 1, missing.c_str()},
+        {"a letter from a later date", late_q, "series ref scen --var Z,Q --at 1:400 -o out.csv", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        write_run(dir, make_run({}), "ref", "ref.bin");
+        write_run(dir, c.scenario, "scen", "scen.bin");
+        const RunResult r = run_program(dir.path(), "", std::string("compare ") + c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out, "");
+        if (c.status != 0) EXPECT_EQ(r.err, c.said);
+    }
+}
+
 TEST(CliCompare, NetworksThatDifferElsewhereAndAPartialScenario) {
     // A bypass reach in the scenario only: the reaches asked are compared.
     Shape bypass;
