@@ -336,28 +336,9 @@ void CompareProfile::write_rows(Table& table) const {
 }
 
 void CompareProfile::write_document(JsonWriter& j) {
-    if (along_path()) {
-        j.key("reaches").begin_array();
-        for (const std::int32_t reach : reaches_) j.integer(reach);
-        j.end_array();
-    } else {
-        j.key("reach").integer(reaches_.front());
-    }
+    write_reaches(j, reaches_);
     j.key("max_gap").number(asked_.max_gap);
-    j.key("sections").begin_array();
-    for (const Row& row : rows_) j.integer(row.section);
-    j.end_array();
-    j.key("pk").begin_array();
-    for (const Row& row : rows_) j.value(row.pk);
-    j.end_array();
-    if (along_path()) {
-        j.key("section_reaches").begin_array();
-        for (const Row& row : rows_) j.integer(row.reach);
-        j.end_array();
-        j.key("distance").begin_array();
-        for (const double d : distances_) j.number(d);
-        j.end_array();
-    }
+    write_path_sections(j, rows_, distances_, along_path());
     j.key("matched").begin_array();
     for (const Row& row : rows_) j.string(matched_word(row.match.matched));
     j.end_array();

@@ -389,6 +389,25 @@ void CompareSeries::write_columns(ColumnTable& table) {
     table_rows(0, row_t_.size(), table);
 }
 
+// What a curve is: its column, letter and unit, the place, the reference's
+// section and how the scenario's is matched to it, the window and the tolerance.
+void CompareSeries::describe_curve(JsonWriter& j, const Curve& c, bool with_place) const {
+    j.key("column").string(c.column);
+    j.key("variable").string(std::string_view(&c.letter, 1));
+    if (const std::optional<std::string> unit = words::unit_of(c.letter)) j.key("unit").string(*unit);
+    if (with_place) j.key("place").string(place_name(c.place));
+    j.key("reach").integer(c.place.reach);
+    j.key("pk").value(c.place.pk);
+    j.key("section").integer(c.section);
+    j.key("section_pk").value(c.section_pk);
+    j.key("matched").string(matched_word(c.match.matched));
+    j.key("gap").number(c.match.matched == analysis::Matched::outside ? std::nullopt
+                                                                       : std::optional<double>(c.match.at.gap));
+    j.key("window");
+    write_window(j, asked_.extraction.from_hours, asked_.extraction.to_hours);
+    write_tolerance(j, c.letter, asked_.tolerances.at(c.letter));
+}
+
 // The values of each point of a curve: its date, both runs' values, their
 // difference and what it means.
 void CompareSeries::write_points(JsonWriter& j, const Curve& c, const std::optional<TimeOrigin>& t0) {
@@ -451,19 +470,7 @@ void CompareSeries::write_curves(JsonWriter& j, bool points) const {
     j.key("curves").begin_array();
     for (const Curve& c : curves_) {
         j.begin_object();
-        j.key("column").string(c.column);
-        j.key("variable").string(std::string_view(&c.letter, 1));
-        if (const std::optional<std::string> unit = words::unit_of(c.letter)) j.key("unit").string(*unit);
-        j.key("reach").integer(c.place.reach);
-        j.key("pk").value(c.place.pk);
-        j.key("section").integer(c.section);
-        j.key("section_pk").value(c.section_pk);
-        j.key("matched").string(matched_word(c.match.matched));
-        j.key("gap").number(c.match.matched == analysis::Matched::outside ? std::nullopt
-                                                                           : std::optional<double>(c.match.at.gap));
-        j.key("window");
-        write_window(j, asked_.extraction.from_hours, asked_.extraction.to_hours);
-        write_tolerance(j, c.letter, asked_.tolerances.at(c.letter));
+        describe_curve(j, c, false);
         j.key("points").integer(static_cast<std::int64_t>(c.points));
         if (points) write_points(j, c, t0);
         j.key("verdict");
@@ -615,20 +622,7 @@ void CompareSeries::write_summary_document(JsonWriter& j) {
     for (const Curve& c : curves_) {
         const Both b = figures(c);
         j.begin_object();
-        j.key("column").string(c.column);
-        j.key("variable").string(std::string_view(&c.letter, 1));
-        if (const std::optional<std::string> unit = words::unit_of(c.letter)) j.key("unit").string(*unit);
-        j.key("place").string(place_name(c.place));
-        j.key("reach").integer(c.place.reach);
-        j.key("pk").value(c.place.pk);
-        j.key("section").integer(c.section);
-        j.key("section_pk").value(c.section_pk);
-        j.key("matched").string(matched_word(c.match.matched));
-        j.key("gap").number(c.match.matched == analysis::Matched::outside ? std::nullopt
-                                                                           : std::optional<double>(c.match.at.gap));
-        j.key("window");
-        write_window(j, asked_.extraction.from_hours, asked_.extraction.to_hours);
-        write_tolerance(j, c.letter, asked_.tolerances.at(c.letter));
+        describe_curve(j, c, true);
         const auto figures_member = [&](const char* key, const Figures& f, bool stored) {
             j.key(key).begin_object();
             j.key("peak");

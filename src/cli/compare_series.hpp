@@ -78,6 +78,7 @@ private:
     void summarize();
     // `points`: with the values of each point.
     void write_curves(JsonWriter& j, bool points) const;
+    void describe_curve(JsonWriter& j, const Curve& c, bool with_place) const;
     static void write_points(JsonWriter& j, const Curve& c, const std::optional<TimeOrigin>& t0);
     // The table, as text (CsvTable) or as columns (ColumnTable).
     template <class Table>
