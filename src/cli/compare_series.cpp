@@ -334,12 +334,26 @@ template <class Table>
 void CompareSeries::table_rows(std::size_t first, std::size_t end, Table& table) const {
     const std::optional<TimeOrigin>& t0 = asked_.extraction.t0;
     const std::size_t groups = groups_.size();
+    // The columns of each curve at hand, side by side: a row reads a cell
+    // of every curve.
+    struct Columns {
+        std::size_t group;
+        const results::SeriesPoint* reference;
+        const std::uint8_t* cells;
+        const double* scenario;
+        const double* difference;
+    };
+    std::vector<Columns> curves;
+    curves.reserve(curves_.size());
+    for (const Curve& c : curves_)
+        curves.push_back({c.group, c.reference, c.cells.data(), c.scenario.data(), c.difference.data()});
     for (std::size_t r = first; r < end; ++r) {
         const double t = row_t_[r];
         if (t0) table.field(t0->date_chars(t).view());
         table.number(hours_of(t));
-        for (const Curve& c : curves_) {
-            const std::size_t k = row_points_[r * groups + c.group];
+        const std::size_t* points = &row_points_[r * groups];
+        for (const Columns& c : curves) {
+            const std::size_t k = points[c.group];
             if (k == no_point) {
                 for (int n = 0; n < 3; ++n) table.empty();
                 continue;

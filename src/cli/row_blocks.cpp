@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <future>
-#include <memory>
+#include <array>
 
 namespace cli {
 
 namespace {
 
-std::unique_ptr<CsvTable> formatted(const FormatRows& format, char separator, std::size_t first, std::size_t end) {
-    auto block = std::make_unique<CsvTable>(separator);
+void format_block(const FormatRows& format, std::size_t first, std::size_t end, CsvTable* block) {
+    block->clear();
     format(first, end, *block);
-    return block;
 }
 
 }  // namespace
@@ -20,21 +19,27 @@ void write_rows_in_blocks(Output& out, char separator, std::size_t rows, std::si
                           const FormatRows& format) {
     rows_per_block = std::max<std::size_t>(rows_per_block, 1);
     const std::size_t blocks = (rows + rows_per_block - 1) / rows_per_block;
-    const auto block_end = [&](std::size_t b) { return std::min(rows, (b + 1) * rows_per_block); };
+    const auto first_row = [&](std::size_t b) { return b * rows_per_block; };
+    const auto end_row = [&](std::size_t b) { return std::min(rows, (b + 1) * rows_per_block); };
+    // This thread formats the even blocks into `mine`, the other thread the
+    // odd ones into `theirs`, two of them in turn so that one is formatted
+    // while the other is written. Each keeps the room of the blocks before.
+    CsvTable mine(separator);
+    std::array<CsvTable, 2> theirs{CsvTable(separator), CsvTable(separator)};
     const auto launch = [&](std::size_t b) {
-        return std::async(std::launch::async, formatted, std::cref(format), separator, b * rows_per_block,
-                          block_end(b));
+        return std::async(std::launch::async, format_block, std::cref(format), first_row(b), end_row(b),
+                          &theirs[(b / 2) % 2]);
     };
-    // The other thread takes the odd blocks, this one the even ones. A
-    // future left behind by a failure waits for its block in its destructor.
-    std::future<std::unique_ptr<CsvTable>> odd;
+    // A future left behind by a failure waits for its block in its destructor.
+    std::future<void> odd;
     if (blocks > 1) odd = launch(1);
     for (std::size_t b = 0; b < blocks; b += 2) {
-        out.write(formatted(format, separator, b * rows_per_block, block_end(b))->text());
+        format_block(format, first_row(b), end_row(b), &mine);
+        out.write(mine.text());
         if (!odd.valid()) continue;
-        const std::unique_ptr<CsvTable> next = odd.get();
+        odd.get();
         if (b + 3 < blocks) odd = launch(b + 3);
-        out.write(next->text());
+        out.write(theirs[(b / 2) % 2].text());
     }
 }
 
