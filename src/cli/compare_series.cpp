@@ -288,17 +288,18 @@ void CompareSeries::compare_curve(Curve& c, std::vector<double>& t, std::vector<
     scenario_curve(c, t, v);
     ScenarioReader scen(t, v, asked_.shift_seconds);
     const analysis::Tolerance tolerance = asked_.tolerances.at(c.letter).tolerance;
-    c.scenario.assign(c.points, 0.0);
-    c.difference.assign(c.points, 0.0);
-    c.cells.assign(c.points, 0);
+    // Each cell written once (a column is not filled first).
+    c.scenario.clear();
+    c.cells.clear();
+    c.scenario.reserve(c.points);
+    c.cells.reserve(c.points);
     c.verdict = {};
     for (std::size_t k = 0; k < c.points; ++k) {
         const std::optional<double> s = scen.at(c.reference_t(k));
         const analysis::Compared compared = analysis::compare_values(c.reference_v(k), s, tolerance);
         c.verdict.add(k, compared);
-        if (s) c.scenario[k] = *s;
-        if (compared.difference) c.difference[k] = *compared.difference;
-        c.cells[k] = cell_of(s, scen.stored(), compared);
+        c.scenario.push_back(s.value_or(0.0));
+        c.cells.push_back(cell_of(s, scen.stored(), compared));
     }
 }
 
@@ -341,12 +342,11 @@ void CompareSeries::table_rows(std::size_t first, std::size_t end, Table& table)
         const results::SeriesPoint* reference;
         const std::uint8_t* cells;
         const double* scenario;
-        const double* difference;
     };
     std::vector<Columns> curves;
     curves.reserve(curves_.size());
     for (const Curve& c : curves_)
-        curves.push_back({c.group, c.reference, c.cells.data(), c.scenario.data(), c.difference.data()});
+        curves.push_back({c.group, c.reference, c.cells.data(), c.scenario.data()});
     for (std::size_t r = first; r < end; ++r) {
         const double t = row_t_[r];
         if (t0) table.field(t0->date_chars(t).view());
@@ -371,7 +371,7 @@ void CompareSeries::table_rows(std::size_t first, std::size_t end, Table& table)
                 table.number(c.scenario[k]);
             }
             if (cell & has_difference) {
-                table.number(c.difference[k]);
+                table.number(c.scenario[k] - static_cast<double>(c.reference[k].value));
             } else {
                 table.empty();
             }
@@ -450,7 +450,7 @@ void CompareSeries::write_points(JsonWriter& j, const Curve& c, const std::optio
     j.end_array();
     j.key("difference").begin_array();
     for (std::size_t k = 0; k < c.points; ++k)
-        j.number(c.cells[k] & has_difference ? std::optional<double>(c.difference[k]) : std::nullopt);
+        j.number(c.cells[k] & has_difference ? std::optional<double>(c.difference(k)) : std::nullopt);
     j.end_array();
     j.key("change").begin_array();
     for (std::size_t k = 0; k < c.points; ++k) {
@@ -699,7 +699,7 @@ CfDataset CompareSeries::netcdf_dataset(const TimeOrigin& t0) {
             const std::uint8_t cell = k == no_point ? 0 : c.cells[k];
             ref[i].push_back(k == no_point ? cf_fill_float : c.reference[k].value);
             scen[i].push_back(cell & has_scenario ? c.scenario[k] : cf_fill_double);
-            diff[i].push_back(cell & has_difference ? c.difference[k] : cf_fill_double);
+            diff[i].push_back(cell & has_difference ? c.difference(k) : cf_fill_double);
         }
     }
     const std::size_t rows = hours.size();

@@ -48,13 +48,15 @@ private:
         // After the passes: the reference's points in the window, as its
         // engine keeps them (not copied: a curve of a large run is millions of
         // points), and the comparison at each of them, in columns indexed as
-        // the points: the scenario's value read at the point's date, the
-        // difference, and what each cell holds (Cell).
+        // the points: the scenario's value read at the point's date and what
+        // each cell holds (Cell); the difference is the one subtraction away.
         const results::SeriesPoint* reference = nullptr;
         std::size_t points = 0;
         double reference_t(std::size_t k) const { return reference[k].t; }
         double reference_v(std::size_t k) const { return static_cast<double>(reference[k].value); }
-        std::vector<double> scenario, difference;
+        // Scenario - reference, where the cell has both.
+        double difference(std::size_t k) const { return scenario[k] - reference_v(k); }
+        std::vector<double> scenario;
         std::vector<std::uint8_t> cells;
         analysis::Verdict verdict;
     };

@@ -44,7 +44,7 @@ void write_rows_in_blocks(Output& out, char separator, std::size_t rows, std::si
 }
 
 std::size_t rows_per_block_of(std::size_t cells) {
-    constexpr std::size_t block_bytes = std::size_t{1} << 20;
+    constexpr std::size_t block_bytes = std::size_t{256} << 10;
     constexpr std::size_t bytes_per_cell = 12;  // a number and its separator, about
     return std::max<std::size_t>(1, block_bytes / (bytes_per_cell * std::max<std::size_t>(cells, 1)));
 }
