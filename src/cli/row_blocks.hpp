@@ -22,7 +22,8 @@ using FormatRows = std::function<void(std::size_t first, std::size_t end, CsvTab
 void write_rows_in_blocks(Output& out, char separator, std::size_t rows, std::size_t rows_per_block,
                           const FormatRows& format);
 
-// About a megabyte of text a block, for rows of `cells` numbers.
+// About 256 kB of text a block, for rows of `cells` numbers: the blocks in
+// hand stay in the processors' caches.
 std::size_t rows_per_block_of(std::size_t cells);
 
 }  // namespace cli
