@@ -114,6 +114,7 @@ enum Cell : std::uint8_t {
     has_scenario = 1,
     scenario_stored = 2,  // a value the scenario stores, written as stored
     has_difference = 4,
+    has_point = 32,  // the row has a point of the curve
     change_mask = 24,  // the Change of the difference, plus one
     change_shift = 3,
 };
@@ -250,8 +251,8 @@ void CompareSeries::served(ComparedRun& reference, ComparedRun& scenario, Warnin
         summarize();
         return;
     }
-    compare_points();
     make_rows();
+    compare_points();
 }
 
 void CompareSeries::scenario_curve(const Curve& c, std::vector<double>& t, std::vector<double>& v) const {
@@ -276,7 +277,7 @@ void CompareSeries::scenario_curve(const Curve& c, std::vector<double>& t, std::
 void CompareSeries::compare_points() {
     const auto compare_curves = [this](std::size_t first, std::size_t end) {
         std::vector<double> t, v;
-        for (std::size_t i = first; i < end; ++i) compare_curve(curves_[i], t, v);
+        for (std::size_t i = first; i < end; ++i) compare_curve(i, t, v);
     };
     const std::size_t half = curves_.size() / 2;
     std::future<void> other = std::async(std::launch::async, compare_curves, half, curves_.size());
@@ -284,22 +285,19 @@ void CompareSeries::compare_points() {
     other.get();
 }
 
-void CompareSeries::compare_curve(Curve& c, std::vector<double>& t, std::vector<double>& v) const {
+void CompareSeries::compare_curve(std::size_t i, std::vector<double>& t, std::vector<double>& v) {
+    Curve& c = curves_[i];
     scenario_curve(c, t, v);
     ScenarioReader scen(t, v, asked_.shift_seconds);
     const analysis::Tolerance tolerance = asked_.tolerances.at(c.letter).tolerance;
-    // Each cell written once (a column is not filled first).
-    c.scenario.clear();
-    c.cells.clear();
-    c.scenario.reserve(c.points);
-    c.cells.reserve(c.points);
+    const std::vector<std::size_t>& rows = group_rows_[c.group];
     c.verdict = {};
     for (std::size_t k = 0; k < c.points; ++k) {
         const std::optional<double> s = scen.at(c.reference_t(k));
         const analysis::Compared compared = analysis::compare_values(c.reference_v(k), s, tolerance);
         c.verdict.add(k, compared);
-        c.scenario.push_back(s.value_or(0.0));
-        c.cells.push_back(cell_of(s, scen.stored(), compared));
+        points_[rows[k] * curves_.size() + i] = {s.value_or(0.0), c.reference[k].value,
+                                                static_cast<std::uint8_t>(cell_of(s, scen.stored(), compared) | has_point)};
     }
 }
 
@@ -315,8 +313,10 @@ void CompareSeries::make_rows() {
     }
     const analysis::SeriesRows rows = analysis::series_rows(groups);
     row_t_ = rows.dates;
-    row_points_.assign(rows.dates.size() * groups.size(), no_point);
-    for (const analysis::SeriesCell& cell : rows.cells) row_points_[cell.row * groups.size() + cell.group] = cell.point;
+    group_rows_.assign(groups.size(), {});
+    for (std::size_t g = 0; g < groups.size(); ++g) group_rows_[g].resize(groups[g].points.size());
+    for (const analysis::SeriesCell& cell : rows.cells) group_rows_[cell.group][cell.point] = cell.row;
+    points_.assign(row_t_.size() * curves_.size(), Point{});
 }
 
 template <class Table>
@@ -334,44 +334,31 @@ void CompareSeries::table_head(Table& table) const {
 template <class Table>
 void CompareSeries::table_rows(std::size_t first, std::size_t end, Table& table) const {
     const std::optional<TimeOrigin>& t0 = asked_.extraction.t0;
-    const std::size_t groups = groups_.size();
-    // The columns of each curve at hand, side by side: a row reads a cell
-    // of every curve.
-    struct Columns {
-        std::size_t group;
-        const results::SeriesPoint* reference;
-        const std::uint8_t* cells;
-        const double* scenario;
-    };
-    std::vector<Columns> curves;
-    curves.reserve(curves_.size());
-    for (const Curve& c : curves_)
-        curves.push_back({c.group, c.reference, c.cells.data(), c.scenario.data()});
+    const std::size_t curves = curves_.size();
     for (std::size_t r = first; r < end; ++r) {
         const double t = row_t_[r];
         if (t0) table.field(t0->date_chars(t).view());
         table.number(hours_of(t));
-        const std::size_t* points = &row_points_[r * groups];
-        for (const Columns& c : curves) {
-            const std::size_t k = points[c.group];
-            if (k == no_point) {
+        const Point* row = points_.data() + r * curves;
+        for (std::size_t i = 0; i < curves; ++i) {
+            const Point& x = row[i];
+            if (!(x.cell & has_point)) {
                 for (int n = 0; n < 3; ++n) table.empty();
                 continue;
             }
-            table.value(c.reference[k].value);
-            const std::uint8_t cell = c.cells[k];
-            if (!(cell & has_scenario)) {
+            table.value(x.reference);
+            if (!(x.cell & has_scenario)) {
                 table.empty();
                 table.empty();
                 continue;
             }
-            if (cell & scenario_stored) {
-                table.value(static_cast<float>(c.scenario[k]));  // a stored value, as stored
+            if (x.cell & scenario_stored) {
+                table.value(static_cast<float>(x.scenario));  // a stored value, as stored
             } else {
-                table.number(c.scenario[k]);
+                table.number(x.scenario);
             }
-            if (cell & has_difference) {
-                table.number(c.scenario[k] - static_cast<double>(c.reference[k].value));
+            if (x.cell & has_difference) {
+                table.number(x.difference());
             } else {
                 table.empty();
             }
@@ -424,7 +411,7 @@ void CompareSeries::describe_curve(JsonWriter& j, const Curve& c, bool with_plac
 
 // The values of each point of a curve: its date, both runs' values, their
 // difference and what it means.
-void CompareSeries::write_points(JsonWriter& j, const Curve& c, const std::optional<TimeOrigin>& t0) {
+void CompareSeries::write_points(JsonWriter& j, const Curve& c, const std::optional<TimeOrigin>& t0) const {
     j.key("hours").begin_array();
     for (std::size_t k = 0; k < c.points; ++k) j.number(hours_of(c.reference_t(k)));
     j.end_array();
@@ -438,23 +425,25 @@ void CompareSeries::write_points(JsonWriter& j, const Curve& c, const std::optio
     j.end_array();
     j.key("scenario").begin_array();
     for (std::size_t k = 0; k < c.points; ++k) {
-        const std::uint8_t cell = c.cells[k];
-        if (!(cell & has_scenario)) {
+        const Point& x = point(c, k);
+        if (!(x.cell & has_scenario)) {
             j.null();
-        } else if (cell & scenario_stored) {
-            j.value(static_cast<float>(c.scenario[k]));
+        } else if (x.cell & scenario_stored) {
+            j.value(static_cast<float>(x.scenario));
         } else {
-            j.number(c.scenario[k]);
+            j.number(x.scenario);
         }
     }
     j.end_array();
     j.key("difference").begin_array();
-    for (std::size_t k = 0; k < c.points; ++k)
-        j.number(c.cells[k] & has_difference ? std::optional<double>(c.difference(k)) : std::nullopt);
+    for (std::size_t k = 0; k < c.points; ++k) {
+        const Point& x = point(c, k);
+        j.number(x.cell & has_difference ? std::optional<double>(x.difference()) : std::nullopt);
+    }
     j.end_array();
     j.key("change").begin_array();
     for (std::size_t k = 0; k < c.points; ++k) {
-        if (const std::optional<analysis::Change> change = change_in(c.cells[k])) {
+        if (const std::optional<analysis::Change> change = change_in(point(c, k).cell)) {
             j.string(change_word(*change));
         } else {
             j.null();
@@ -690,16 +679,13 @@ CfDataset CompareSeries::netcdf_dataset(const TimeOrigin& t0) {
     std::vector<double> hours;
     std::vector<std::vector<float>> ref(curves_.size());
     std::vector<std::vector<double>> scen(curves_.size()), diff(curves_.size());
-    const std::size_t groups = groups_.size();
     for (std::size_t r = 0; r < row_t_.size(); ++r) {
         hours.push_back(hours_of(row_t_[r]));
         for (std::size_t i = 0; i < curves_.size(); ++i) {
-            const Curve& c = curves_[i];
-            const std::size_t k = row_points_[r * groups + c.group];
-            const std::uint8_t cell = k == no_point ? 0 : c.cells[k];
-            ref[i].push_back(k == no_point ? cf_fill_float : c.reference[k].value);
-            scen[i].push_back(cell & has_scenario ? c.scenario[k] : cf_fill_double);
-            diff[i].push_back(cell & has_difference ? c.difference(k) : cf_fill_double);
+            const Point& x = points_[r * curves_.size() + i];
+            ref[i].push_back(x.cell & has_point ? x.reference : cf_fill_float);
+            scen[i].push_back(x.cell & has_scenario ? x.scenario : cf_fill_double);
+            diff[i].push_back(x.cell & has_difference ? x.difference() : cf_fill_double);
         }
     }
     const std::size_t rows = hours.size();

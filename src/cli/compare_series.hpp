@@ -47,17 +47,11 @@ private:
         std::size_t group = 0;                       // curves of one letter share the reference's records
         // After the passes: the reference's points in the window, as its
         // engine keeps them (not copied: a curve of a large run is millions of
-        // points), and the comparison at each of them, in columns indexed as
-        // the points: the scenario's value read at the point's date and what
-        // each cell holds (Cell); the difference is the one subtraction away.
+        // points).
         const results::SeriesPoint* reference = nullptr;
         std::size_t points = 0;
         double reference_t(std::size_t k) const { return reference[k].t; }
         double reference_v(std::size_t k) const { return static_cast<double>(reference[k].value); }
-        // Scenario - reference, where the cell has both.
-        double difference(std::size_t k) const { return scenario[k] - reference_v(k); }
-        std::vector<double> scenario;
-        std::vector<std::uint8_t> cells;
         analysis::Verdict verdict;
     };
     struct Group {
@@ -71,7 +65,7 @@ private:
     // Each curve read against the scenario's, point by point, and its verdict.
     void compare_points();
     // `t` and `v`: room for the scenario's curve.
-    void compare_curve(Curve& c, std::vector<double>& t, std::vector<double>& v) const;
+    void compare_curve(std::size_t i, std::vector<double>& t, std::vector<double>& v);
     // The rows of the table: each group's points merged by date.
     void make_rows();
     struct Both;
@@ -81,7 +75,7 @@ private:
     // `points`: with the values of each point.
     void write_curves(JsonWriter& j, bool points) const;
     void describe_curve(JsonWriter& j, const Curve& c, bool with_place) const;
-    static void write_points(JsonWriter& j, const Curve& c, const std::optional<TimeOrigin>& t0);
+    void write_points(JsonWriter& j, const Curve& c, const std::optional<TimeOrigin>& t0) const;
     // The table, as text (CsvTable) or as columns (ColumnTable).
     template <class Table>
     void table_head(Table& table) const;
@@ -98,11 +92,24 @@ private:
     WindowSeconds window_{};
     std::vector<Curve> curves_;
     std::vector<Group> groups_;
-    // Row r is dated row_t_[r]; group g's point there is
-    // row_points_[r * groups + g], or no_point.
-    static constexpr std::size_t no_point = SIZE_MAX;
+    // The comparison at a point of a curve: the reference's value, the
+    // scenario's read at its date, and what the cell holds (Cell); the
+    // difference is the one subtraction away.
+    struct Point {
+        double scenario = 0.0;
+        float reference = 0.0f;
+        std::uint8_t cell = 0;
+        double difference() const { return scenario - static_cast<double>(reference); }
+    };
+    // Row r is dated row_t_[r]; point k of group g is in row group_rows_[g][k].
+    // The comparison of curve i there is points_[r * curves + i], kept row
+    // after row as the table is written.
     std::vector<double> row_t_;
-    std::vector<std::size_t> row_points_;
+    std::vector<std::vector<std::size_t>> group_rows_;
+    std::vector<Point> points_;
+    const Point& point(const Curve& c, std::size_t k) const {
+        return points_[group_rows_[c.group][k] * curves_.size() + static_cast<std::size_t>(&c - curves_.data())];
+    }
     std::vector<analysis::Verdict> peak_verdicts_;  // per letter, with --summary
 };
 
