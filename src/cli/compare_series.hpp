@@ -93,7 +93,7 @@ private:
     std::vector<Curve> curves_;
     std::vector<Group> groups_;
     // The comparison at a point of a curve: the reference's value, the
-    // scenario's read at its date, and what the cell holds (Cell); the
+    // scenario's read at its date, and the flags of what the cell holds; the
     // difference is the one subtraction away.
     struct Point {
         double scenario = 0.0;

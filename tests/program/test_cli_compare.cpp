@@ -330,6 +330,31 @@ TEST(CliCompare, SeriesOnTheReferencesDatesNeverExtrapolated) {
     EXPECT_EQ(curve["verdict"]["largest_rise"], nullptr);
 }
 
+// Letters stored at different dates share the rows of their common dates;
+// a row without a point of a letter leaves its three columns empty, in the
+// table as in the document.
+TEST(CliCompare, SeriesOfLettersStoredAtDifferentDates) {
+    TempDir dir;
+    ResultsImage run(chain({{0, 100, 200, 300, 400}}));
+    for (int h = 0; h <= 3; ++h) {
+        run.record(3600.0 * h, 'Z', std::vector<float>(5, 100.0f + static_cast<float>(h)));
+        if (h % 2 == 0) run.record(3600.0 * h, 'Q', std::vector<float>(5, 10.0f + static_cast<float>(h)));
+    }
+    write_run(dir, run, "ref", "ref.bin");
+    write_run(dir, run, "scen", "scen.bin");
+    const RunResult r = run_program(dir.path(), "", "compare series ref scen --var Z,Q --at 1:300");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "hours,Z_1_300_ref,Z_1_300_scen,Z_1_300_diff,Q_1_300_ref,Q_1_300_scen,Q_1_300_diff\n"
+              "0,100,100,0,10,10,0\n1,101,101,0,,,\n2,102,102,0,12,12,0\n3,103,103,0,,,\n");
+    const RunResult j = run_program(dir.path(), "", "compare series ref scen --var Z,Q --at 1:300 --format json");
+    ASSERT_EQ(j.status, 0) << j.err;
+    const auto q = nlohmann::json::parse(j.out)["curves"][1];
+    EXPECT_EQ(q["hours"], nlohmann::json::parse("[0, 2]"));
+    EXPECT_EQ(q["scenario"], nlohmann::json::parse("[10, 12]"));
+    EXPECT_EQ(q["difference"], nlohmann::json::parse("[0, 0]"));
+}
+
 TEST(CliCompare, SeriesSummaryPeaksArrivalsAndVolumes) {
     Shape delayed;
     delayed.delay_hours = 1;
