@@ -3,7 +3,6 @@ comparison: along a reach at dates or over the whole run (``profile``), or at
 places over time (``series``), with the same tolerances and verdicts."""
 import json
 import os
-import tempfile
 
 import numpy as np
 import pandas as pd
@@ -12,10 +11,6 @@ from . import _rododori, _time
 from ._warnings import tell
 from .errors import BadArgument
 from .run import Run, _letters
-
-# Columns of text in the command line's tables.
-_TEXT = ("matched", "place", "time")
-
 
 def _base(run):
     return run.base if isinstance(run, Run) else os.fspath(run)
@@ -45,27 +40,10 @@ def _by_letter(option, values, name):
     return items
 
 
-def _stored(column):
-    # A run's values are stored as float32: the columns of either run's values
-    # keep that type; differences, gaps, dates and volumes are computed.
-    return (column.endswith("_ref") or column.endswith("_scen")) and "hours" not in column \
-        and "volume" not in column and "time" not in column
-
-
-def _read_table(path):
-    header = pd.read_csv(path, nrows=0).columns
-    text = [c for c in header if c in _TEXT or c.endswith("_change") or c.endswith("_time_ref")
-            or c.endswith("_time_scen")]
-    frame = pd.read_csv(path, dtype={c: str for c in text}, keep_default_na=False, na_values={
-        c: [""] for c in header if c not in text}, float_precision="round_trip")
-    for c in header:
-        if c in text:
-            frame[c] = frame[c].where(frame[c] != "", None)
-        elif c in ("reach", "section"):
-            frame[c] = frame[c].astype(np.int64)
-        else:
-            frame[c] = frame[c].astype(np.float32 if _stored(c) else np.float64)
-    return frame
+def _frame(columns):
+    """The table from its columns: either run's values float32, the other
+    numbers float64, reach and section int64, words as str or None."""
+    return pd.DataFrame({name: cells for name, cells in columns}, columns=[name for name, _ in columns])
 
 
 def _member_of(item):
@@ -144,11 +122,9 @@ def compare(ref, scen, kind="profile", var="Z", reach=None, times=None, envelope
         if value is not None:
             args.append(f"{option}=" + _number(_time.hours(value, origin, option[2:]), option[2:]))
 
-    with tempfile.TemporaryDirectory(prefix="rododori-compare-") as folder:
-        path = os.path.join(folder, "table.csv")
-        got = _rododori.compare(kind, args, path)
-        tell(got["warnings"])
-        frame = _read_table(path)
+    got = _rododori.compare(kind, args)
+    tell(got["warnings"])
+    frame = _frame(got["columns"])
 
     document = json.loads(got["document"])
     described = document.get("columns", document.get("curves", []))

@@ -1,6 +1,7 @@
 // A scenario against its reference run, compared by the command line's own
 // comparison: the options checked by its parser, both passes side by side,
-// the table and the document written as the command line writes them.
+// the table kept as columns of numbers (no text between the comparison and
+// the arrays) and the document written as the command line writes it.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include "arrays.hpp"
 #include "bindings.hpp"
 #include "call.hpp"
 #include "cli/command_options.hpp"
@@ -17,6 +19,7 @@
 #include "cli/compare_profile.hpp"
 #include "cli/compare_series.hpp"
 #include "cli/failure.hpp"
+#include "cli/column_table.hpp"
 #include "cli/output_buffer.hpp"
 #include "cli/profile_path.hpp"
 
@@ -48,17 +51,17 @@ struct CompareLine {
 };
 
 struct Compared {
+    cli::ColumnTable table;
     std::string document;
     std::vector<std::string> verdict;
     cli::Warnings warnings;
 };
 
-// The passes and the writing, without the interpreter: the table goes to
-// `table_path`, the comparison's members of the document are kept. The
+// The passes and the writing, without the interpreter: the table kept as
+// columns, the comparison's members of the document. The
 // engine's failures go out as they are, so that a corrupt file is told apart
 // from a missing one.
-void run_comparison(cli::Comparison& comparison, const cli::CompareOptions::Checked& asked,
-                    const std::string& table_path, Compared& out) {
+void run_comparison(cli::Comparison& comparison, const cli::CompareOptions::Checked& asked, Compared& out) {
     {
         cli::ComparedRun reference(asked.reference, "la reference");
         cli::ComparedRun scenario(asked.scenario, "le scenario");
@@ -71,15 +74,11 @@ void run_comparison(cli::Comparison& comparison, const cli::CompareOptions::Chec
         scenario.hand_warnings(out.warnings);
         reference.files().close_all();
         scenario.files().close_all();
-        {
-            cli::Output table(table_path);
-            comparison.write_table(table);
-            table.close();
-        }
+        comparison.write_columns(out.table);
         cli::OutputBuffer buffer;
         cli::JsonWriter j(buffer);
         j.begin_object();
-        comparison.write_document(j);
+        comparison.write_description(j);
         j.end_object();
         j.finish();
         out.document = std::string(buffer.text());
@@ -87,7 +86,28 @@ void run_comparison(cli::Comparison& comparison, const cli::CompareOptions::Chec
     }
 }
 
-py::dict compare(const std::string& kind, std::vector<std::string> args, const std::string& table_path) {
+// Each column as an array (handed over, not copied), words as str or None.
+py::list columns_of(cli::ColumnTable& table) {
+    py::list columns;
+    for (cli::TableColumn& c : table.columns()) {
+        py::object cells;
+        switch (c.kind) {
+            case cli::TableColumn::Kind::text: {
+                py::list words;
+                for (const std::optional<std::string>& w : c.text) words.append(w ? py::object(py::str(*w)) : py::none());
+                cells = std::move(words);
+                break;
+            }
+            case cli::TableColumn::Kind::integer: cells = array_of(std::move(c.integers)); break;
+            case cli::TableColumn::Kind::stored: cells = array_of(std::move(c.stored)); break;
+            case cli::TableColumn::Kind::number: cells = array_of(std::move(c.numbers)); break;
+        }
+        columns.append(py::make_tuple(c.name, cells));
+    }
+    return columns;
+}
+
+py::dict compare(const std::string& kind, std::vector<std::string> args) {
     const bool profile = kind == "profile";
     if (!profile && kind != "series") throw py::value_error("kind is profile or series");
     CLI::App app;
@@ -112,9 +132,10 @@ py::dict compare(const std::string& kind, std::vector<std::string> args, const s
         } else {
             comparison = std::make_unique<cli::CompareSeries>(asked, line.at, line.summary, line.thresholds);
         }
-        run_comparison(*comparison, asked, table_path, out);
+        run_comparison(*comparison, asked, out);
     }
     py::dict result;
+    result["columns"] = columns_of(out.table);
     result["document"] = out.document;
     result["verdict"] = out.verdict;
     result["warnings"] = warnings_of(out.warnings);
@@ -124,10 +145,10 @@ py::dict compare(const std::string& kind, std::vector<std::string> args, const s
 }  // namespace
 
 void bind_compare(py::module_& m) {
-    m.def("compare", &compare, py::arg("kind"), py::arg("args"), py::arg("table_path"),
+    m.def("compare", &compare, py::arg("kind"), py::arg("args"),
           "compare profile|series with the command line's options (args, without the command's words): the "
-          "table written to table_path as its CSV, the comparison's members of its JSON document, the verdict "
-          "lines and the warnings.");
+          "table's columns as (name, array or list of words) as its CSV reads back, the comparison's members of "
+          "its JSON document, the verdict lines and the warnings.");
 }
 
 }  // namespace rododori_python

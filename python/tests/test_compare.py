@@ -121,6 +121,8 @@ SERIES = [
      ["--var", "Z", "--at", "1:200", "--at", "2:100", "--tolerance", "Z=0.1"]),
     ("a scenario shifted", "gen", dict(var="Z,Q", at=[(1, 500), (3, 1500)], scen_shift=2.5, end=25),
      ["--var", "Z,Q", "--at", "1:500", "--at", "3:1500", "--scen-shift", "2.5", "--to", "25"]),
+    ("with dates, a window", "gen", dict(var="Q,Z", at=[(2, 900)], t0="2024-03-01T06:00", start=3, end=12),
+     ["--var", "Q,Z", "--at", "2:900", "--t0", "2024-03-01T06:00", "--from", "3", "--to", "12"]),
     ("a summary", "gen", dict(var="Z,Q", at=[(1, 500), (2, 1800)], summary=True, threshold={"Z": 291.5},
                               scen_shift=-1),
      ["--var", "Z,Q", "--at", "1:500", "--at", "2:1800", "--summary", "--threshold", "Z=291.5",

@@ -12,24 +12,6 @@ namespace cli {
 
 namespace {
 
-void write_run(JsonWriter& j, const char* key, const ComparedRun& run) {
-    j.key(key).begin_object();
-    j.key("base").string(run.run().base);
-    j.key("index").string(run.run().index);
-    j.key("results_files").begin_array();
-    for (const FileRead& f : run.files().described()) {
-        j.begin_object();
-        j.key("file").string(f.path);
-        j.key("date_bytes").integer(f.long_dates ? 8 : 4);
-        j.key("variables").begin_array();
-        for (const char& c : f.letters) j.string(std::string_view(&c, 1));
-        j.end_array();
-        j.end_object();
-    }
-    j.end_array();
-    j.end_object();
-}
-
 // Where the data comes from: both runs, each with its results files, and how
 // the scenario's time is set against the reference's.
 std::vector<CfAttribute> netcdf_attributes(const char* command, const ComparedRun& reference,
@@ -86,8 +68,8 @@ void compare(Comparison& comparison, const char* command, const CompareOptions::
                 j.key("rododori").string(words::version);
                 j.key("command").string("compare");
                 j.key("comparison").string(command);
-                write_run(j, "reference", reference);
-                write_run(j, "scenario", scenario);
+                write_run_files(j, "reference", reference.run(), reference.files().described());
+                write_run_files(j, "scenario", scenario.run(), scenario.files().described());
                 write_time_origin(j, asked.extraction.t0);
                 j.key("scenario_shift_hours").number(asked.shift_seconds / 3600.0);
                 comparison.write_document(j);

@@ -8,6 +8,7 @@
 
 #include "cli/calendar.hpp"
 #include "cli/cf_dataset.hpp"
+#include "cli/column_table.hpp"
 #include "cli/compare_options.hpp"
 #include "cli/compare_runs.hpp"
 #include "cli/json_writer.hpp"
@@ -24,8 +25,13 @@ public:
     // empty, and compares.
     virtual void served(ComparedRun& reference, ComparedRun& scenario, Warnings& warnings) = 0;
     virtual void write_table(Output& out) = 0;
+    // The same table kept as columns of numbers.
+    virtual void write_columns(ColumnTable& table) = 0;
     // The members after the head of the document.
     virtual void write_document(JsonWriter& j) = 0;
+    // The same without what it repeats of the table row by row, for a caller
+    // that has the table (write_columns).
+    virtual void write_description(JsonWriter& j) { write_document(j); }
     // The verdict, one French line per compared column.
     virtual std::vector<std::string> verdict_lines() const = 0;
     // The NetCDF dataset of the call (--format netcdf, which needs --t0), its

@@ -126,6 +126,7 @@ void CompareProfile::plan(ComparedRun& reference, ComparedRun& scenario) {
             }
         }
     }
+    refuse_letters_missing(reference, scenario, asked_.extraction.letters);
 }
 
 // The values of one column of one run along one reach, in the order of a
@@ -256,9 +257,17 @@ void CompareProfile::served(ComparedRun& reference, ComparedRun& scenario, Warni
 bool CompareProfile::along_path() const { return reaches_.size() > 1; }
 
 void CompareProfile::write_table(Output& out) {
+    CsvTable table(out, asked_.extraction.separator);
+    write_rows(table);
+    table.flush();
+}
+
+void CompareProfile::write_columns(ColumnTable& table) { write_rows(table); }
+
+template <class Table>
+void CompareProfile::write_rows(Table& table) const {
     const bool units = asked_.extraction.units;
     const std::optional<TimeOrigin>& t0 = asked_.extraction.t0;
-    CsvTable table(out, asked_.extraction.separator);
     for (const char* name : {"reach", "section", "pk"}) table.field(name);
     if (along_path()) table.field("distance");
     table.field("matched");
@@ -324,32 +333,12 @@ void CompareProfile::write_table(Output& out) {
         }
         table.end_row();
     }
-    table.flush();
 }
 
 void CompareProfile::write_document(JsonWriter& j) {
-    if (along_path()) {
-        j.key("reaches").begin_array();
-        for (const std::int32_t reach : reaches_) j.integer(reach);
-        j.end_array();
-    } else {
-        j.key("reach").integer(reaches_.front());
-    }
+    write_reaches(j, reaches_);
     j.key("max_gap").number(asked_.max_gap);
-    j.key("sections").begin_array();
-    for (const Row& row : rows_) j.integer(row.section);
-    j.end_array();
-    j.key("pk").begin_array();
-    for (const Row& row : rows_) j.value(row.pk);
-    j.end_array();
-    if (along_path()) {
-        j.key("section_reaches").begin_array();
-        for (const Row& row : rows_) j.integer(row.reach);
-        j.end_array();
-        j.key("distance").begin_array();
-        for (const double d : distances_) j.number(d);
-        j.end_array();
-    }
+    write_path_sections(j, rows_, distances_, along_path());
     j.key("matched").begin_array();
     for (const Row& row : rows_) j.string(matched_word(row.match.matched));
     j.end_array();

@@ -30,6 +30,7 @@ public:
     void plan(ComparedRun& reference, ComparedRun& scenario) override;
     void served(ComparedRun& reference, ComparedRun& scenario, Warnings& warnings) override;
     void write_table(Output& out) override;
+    void write_columns(ColumnTable& table) override;
     void write_document(JsonWriter& j) override;
     std::vector<std::string> verdict_lines() const override;
     CfDataset netcdf_dataset(const TimeOrigin& t0) override;
@@ -64,6 +65,9 @@ private:
     struct Along;
     Along along(const Column& c, std::size_t side, std::size_t k) const;
     bool along_path() const;
+    // The table, as text (CsvTable) or as columns (ColumnTable).
+    template <class Table>
+    void write_rows(Table& table) const;
 
     const CompareOptions::Checked& asked_;
     std::vector<std::int32_t> reaches_;

@@ -46,6 +46,12 @@ void run_side_by_side(ComparedRun& reference, ComparedRun& scenario);
 // Refuses a reach that one run lacks (status 1), naming what each run holds.
 void check_reach_in_both(const ComparedRun& reference, const ComparedRun& scenario, std::int32_t reach);
 
+// Before the passes: refuses (status 1) a letter of which one run has no
+// record, as require_letter_in_both does after them, when skimming the
+// records' heads tells it; a file that cannot be skimmed to its end is left
+// to the pass.
+void refuse_letters_missing(ComparedRun& reference, ComparedRun& scenario, const std::vector<char>& letters);
+
 // After the passes: refuses a letter of which one run has no record (status
 // 1), naming the letters each run holds (which may take the rest of a file).
 void require_letter_in_both(ComparedRun& reference, ComparedRun& scenario, char letter);

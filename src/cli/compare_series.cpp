@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <set>
 
 #include "analysis/compare_curves.hpp"
+#include "analysis/series_rows.hpp"
 #include "cli/cf_common.hpp"
 #include "cli/compare_netcdf.hpp"
 #include "cli/compare_verdict.hpp"
 #include "cli/csv.hpp"
 #include "cli/failure.hpp"
 #include "cli/numbers.hpp"
+#include "cli/row_blocks.hpp"
 #include "cli/run_json.hpp"
 #include "results/network.hpp"
 
@@ -81,7 +84,7 @@ std::optional<double> difference(const std::optional<double>& a, const std::opti
 // one it stores, which is written as stored.
 class ScenarioReader {
 public:
-    ScenarioReader(const std::vector<double>& t, const std::vector<double>& v, double shift)
+    ScenarioReader(std::span<const double> t, std::span<const double> v, double shift)
         : t_(t), v_(v), shift_(shift), curve_(t, v, shift) {}
     std::optional<double> at(double reference_date) {
         if (reference_date < last_) {
@@ -97,14 +100,39 @@ public:
     bool stored() const { return stored_; }
 
 private:
-    const std::vector<double>& t_;
-    const std::vector<double>& v_;
+    std::span<const double> t_;
+    std::span<const double> v_;
     double shift_;
     analysis::ShiftedCurve curve_;
     std::size_t next_ = 0;
     double last_ = -INFINITY;
     bool stored_ = false;
 };
+
+// What a cell of a curve's columns holds.
+enum Cell : std::uint8_t {
+    has_scenario = 1,
+    scenario_stored = 2,  // a value the scenario stores, written as stored
+    has_difference = 4,
+    has_point = 32,  // the row has a point of the curve
+    change_mask = 24,  // the Change of the difference, plus one
+    change_shift = 3,
+};
+
+std::uint8_t cell_of(const std::optional<double>& scenario, bool stored, const analysis::Compared& compared) {
+    unsigned cell = 0;
+    if (scenario) cell |= has_scenario;
+    if (scenario && stored) cell |= scenario_stored;
+    if (compared.difference) cell |= has_difference;
+    if (compared.change) cell |= (static_cast<unsigned>(*compared.change) + 1u) << change_shift;
+    return static_cast<std::uint8_t>(cell);
+}
+
+std::optional<analysis::Change> change_in(std::uint8_t cell) {
+    const unsigned code = (cell & change_mask) >> change_shift;
+    if (code == 0) return std::nullopt;
+    return static_cast<analysis::Change>(code - 1);
+}
 
 }  // namespace
 
@@ -184,6 +212,7 @@ void CompareSeries::plan(ComparedRun& reference, ComparedRun& scenario) {
         }
         groups_.push_back(std::move(group));
     }
+    refuse_letters_missing(reference, scenario, asked_.extraction.letters);
 }
 
 void CompareSeries::served(ComparedRun& reference, ComparedRun& scenario, Warnings& warnings) {
@@ -195,20 +224,12 @@ void CompareSeries::served(ComparedRun& reference, ComparedRun& scenario, Warnin
         c.points = all.size();
         while (c.points > 0 && !(all[c.points - 1].t <= window_.to)) --c.points;  // the point past the window
         if (c.match.matched == analysis::Matched::outside) outside.push_back(c.column);
+    }
+    // Read between its dates, a curve must go forward in time.
+    for (const Curve& c : curves_) {
         if (c.scenario_requests.empty()) continue;
-        const auto values_of = [&](std::size_t request) {
-            std::vector<double> v;
-            for (const results::SeriesPoint& p : c.files[1]->engine->series(request).points)
-                v.push_back(static_cast<double>(p.value));
-            return v;
-        };
-        for (const results::SeriesPoint& p : c.files[1]->engine->series(c.scenario_requests.front()).points)
-            c.scenario_t.push_back(p.t);
-        const std::vector<double> lower = values_of(c.scenario_requests.front());
-        c.scenario_v = c.scenario_requests.size() > 1 ? analysis::curve_between(c.match.at, lower, values_of(c.scenario_requests[1]))
-                                                      : lower;
-        // Read between its dates, a curve must go forward in time.
-        if (!std::is_sorted(c.scenario_t.begin(), c.scenario_t.end()))
+        const std::vector<results::SeriesPoint>& points = c.files[1]->engine->series(c.scenario_requests.front()).points;
+        if (!std::is_sorted(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.t < b.t; }))
             refuse("les dates de " + std::string(1, c.letter) + " reculent dans " + c.files[1]->path + " (" +
                    scenario.named() + ") : la courbe du scenario ne se lit pas entre ses dates");
     }
@@ -226,110 +247,209 @@ void CompareSeries::served(ComparedRun& reference, ComparedRun& scenario, Warnin
         warnings.add("hors des biefs du scenario (le Pk de la section de la reference n'y est pas) : colonnes du "
                      "scenario vides pour " + listed);
     }
-    // The verdict of each curve over the reference's dates is made as the
-    // curves are written, in one walk (it is told after the output).
-    if (summary_) summarize();
-}
-
-template <class OnRow>
-void CompareSeries::each_row(OnRow on_row) const {
-    struct Event {
-        double t;
-        std::int64_t record;
-        std::size_t group;
-        std::size_t k;
-    };
-    // Each file's records in file order, the files merged by date (the
-    // reference's concentrations may have a file of their own).
-    std::vector<Event> events;
-    std::vector<RunResultsFile*> files;
-    for (const Group& g : groups_)
-        if (std::find(files.begin(), files.end(), g.file) == files.end()) files.push_back(g.file);
-    for (RunResultsFile* f : files) {
-        std::vector<Event> mine;
-        for (std::size_t g = 0; g < groups_.size(); ++g) {
-            if (groups_[g].file != f) continue;
-            const Curve& first = curves_[groups_[g].curves.front()];
-            for (std::size_t k = 0; k < first.points; ++k)
-                mine.push_back({first.reference[k].t, first.reference[k].record, g, k});
-        }
-        std::stable_sort(mine.begin(), mine.end(), [](const Event& a, const Event& b) { return a.record < b.record; });
-        std::vector<Event> merged;
-        std::merge(events.begin(), events.end(), mine.begin(), mine.end(), std::back_inserter(merged),
-                   [](const Event& a, const Event& b) { return a.t < b.t; });
-        events = std::move(merged);
-    }
-    std::vector<std::optional<std::size_t>> k(groups_.size());
-    bool open = false;
-    double row_t = 0.0;
-    for (const Event& e : events) {
-        if (!(open && e.t == row_t && !k[e.group])) {
-            if (open) on_row(row_t, k);
-            std::fill(k.begin(), k.end(), std::nullopt);
-            open = true;
-            row_t = e.t;
-        }
-        k[e.group] = e.k;
-    }
-    if (open) on_row(row_t, k);
-}
-
-void CompareSeries::write_table(Output& out) {
     if (summary_) {
-        write_summary(out);
+        summarize();
         return;
     }
-    const std::optional<TimeOrigin>& t0 = asked_.extraction.t0;
+    make_rows();
+    compare_points();
+}
+
+void CompareSeries::scenario_curve(const Curve& c, std::vector<double>& t, std::vector<double>& v) const {
+    t.clear();
+    v.clear();
+    if (c.scenario_requests.empty()) return;
+    const auto& lower = c.files[1]->engine->series(c.scenario_requests.front()).points;
+    for (const results::SeriesPoint& p : lower) {
+        t.push_back(p.t);
+        v.push_back(static_cast<double>(p.value));
+    }
+    if (c.scenario_requests.size() < 2) return;
+    const auto& upper = c.files[1]->engine->series(c.scenario_requests[1]).points;
+    std::vector<double> u;
+    u.reserve(upper.size());
+    for (const results::SeriesPoint& p : upper) u.push_back(static_cast<double>(p.value));
+    v = analysis::curve_between(c.match.at, v, u);
+}
+
+// One curve at a time, walked once, with the scenario's curve at hand (a copy
+// of one curve, not of all of them); the curves in two halves side by side.
+void CompareSeries::compare_points() {
+    const auto compare_curves = [this](std::size_t first, std::size_t end) {
+        std::vector<double> t, v;
+        for (std::size_t i = first; i < end; ++i) compare_curve(i, t, v);
+    };
+    const std::size_t half = curves_.size() / 2;
+    std::future<void> other = std::async(std::launch::async, compare_curves, half, curves_.size());
+    compare_curves(0, half);
+    other.get();
+}
+
+void CompareSeries::compare_curve(std::size_t i, std::vector<double>& t, std::vector<double>& v) {
+    Curve& c = curves_[i];
+    scenario_curve(c, t, v);
+    ScenarioReader scen(t, v, asked_.shift_seconds);
+    const analysis::Tolerance tolerance = asked_.tolerances.at(c.letter).tolerance;
+    const std::vector<std::size_t>& rows = group_rows_[c.group];
+    c.verdict = {};
+    for (std::size_t k = 0; k < c.points; ++k) {
+        const std::optional<double> s = scen.at(c.reference_t(k));
+        const analysis::Compared compared = analysis::compare_values(c.reference_v(k), s, tolerance);
+        c.verdict.add(k, compared);
+        points_[rows[k] * curves_.size() + i] = {s.value_or(0.0), c.reference[k].value,
+                                                static_cast<std::uint8_t>(cell_of(s, scen.stored(), compared) | has_point)};
+    }
+}
+
+void CompareSeries::make_rows() {
+    std::vector<RunResultsFile*> files;
+    std::vector<analysis::SeriesGroup> groups;
+    for (const Group& g : groups_) {
+        const auto file = std::find(files.begin(), files.end(), g.file);
+        if (file == files.end()) files.push_back(g.file);
+        const Curve& first = curves_[g.curves.front()];
+        groups.push_back({static_cast<std::size_t>(std::find(files.begin(), files.end(), g.file) - files.begin()),
+                          {first.reference, first.points}});
+    }
+    const analysis::SeriesRows rows = analysis::series_rows(groups);
+    row_t_ = rows.dates;
+    group_rows_.assign(groups.size(), {});
+    for (std::size_t g = 0; g < groups.size(); ++g) group_rows_[g].resize(groups[g].points.size());
+    for (const analysis::SeriesCell& cell : rows.cells) group_rows_[cell.group][cell.point] = cell.row;
+    points_.assign(row_t_.size() * curves_.size(), Point{});
+}
+
+template <class Table>
+void CompareSeries::table_head(Table& table) const {
     const bool units = asked_.extraction.units;
-    CsvTable table(out, asked_.extraction.separator);
-    if (t0) table.field("time");
+    if (asked_.extraction.t0) table.field("time");
     table.field("hours");
     // Three columns a curve; whether each difference goes beyond the
     // tolerance is the document's and the verdict's.
     for (const Curve& c : curves_)
         for (const char* side : {"_ref", "_scen", "_diff"}) table.field(column_with_unit(c.column + side, c.letter, units));
     table.end_row();
-    std::vector<ScenarioReader> scen;
-    std::vector<analysis::Tolerance> tolerances;
-    scen.reserve(curves_.size());
-    for (Curve& c : curves_) {
-        scen.emplace_back(c.scenario_t, c.scenario_v, asked_.shift_seconds);
-        tolerances.push_back(asked_.tolerances.at(c.letter).tolerance);
-        c.verdict = {};
-    }
-    each_row([&](double t, const std::vector<std::optional<std::size_t>>& k) {
-        if (t0) table.field(t0->date_text(t));
+}
+
+template <class Table>
+void CompareSeries::table_rows(std::size_t first, std::size_t end, Table& table) const {
+    const std::optional<TimeOrigin>& t0 = asked_.extraction.t0;
+    const std::size_t curves = curves_.size();
+    for (std::size_t r = first; r < end; ++r) {
+        const double t = row_t_[r];
+        if (t0) table.field(t0->date_chars(t).view());
         table.number(hours_of(t));
-        for (std::size_t i = 0; i < curves_.size(); ++i) {
-            Curve& c = curves_[i];
-            const std::optional<std::size_t> at = k[c.group];
-            if (!at) {
+        const Point* row = points_.data() + r * curves;
+        for (std::size_t i = 0; i < curves; ++i) {
+            const Point& x = row[i];
+            if (!(x.cell & has_point)) {
                 for (int n = 0; n < 3; ++n) table.empty();
                 continue;
             }
-            const float ref = c.reference[*at].value;
-            const std::optional<double> s = scen[i].at(t);
-            c.verdict.add(*at, analysis::compare_values(static_cast<double>(ref), s, tolerances[i]));
-            table.value(ref);
-            if (!s) {
+            table.value(x.reference);
+            if (!(x.cell & has_scenario)) {
                 table.empty();
                 table.empty();
                 continue;
             }
-            if (scen[i].stored()) {
-                table.value(static_cast<float>(*s));  // a stored value, as stored
+            if (x.cell & scenario_stored) {
+                table.value(static_cast<float>(x.scenario));  // a stored value, as stored
             } else {
-                table.number(*s);
+                table.number(x.scenario);
             }
-            if (std::isfinite(ref)) {
-                table.number(*s - static_cast<double>(ref));
+            if (x.cell & has_difference) {
+                table.number(x.difference());
             } else {
                 table.empty();
             }
         }
         table.end_row();
-    });
-    table.flush();
+    }
+}
+
+void CompareSeries::write_table(Output& out) {
+    const char separator = asked_.extraction.separator;
+    CsvTable head(out, separator);
+    if (summary_) {
+        summary_table(head);
+        head.flush();
+        return;
+    }
+    table_head(head);
+    head.flush();
+    write_rows_in_blocks(out, separator, row_t_.size(), rows_per_block_of(3 * curves_.size() + 2),
+                         [this](std::size_t first, std::size_t end, CsvTable& block) { table_rows(first, end, block); });
+}
+
+void CompareSeries::write_columns(ColumnTable& table) {
+    if (summary_) {
+        summary_table(table);
+        return;
+    }
+    table_head(table);
+    table_rows(0, row_t_.size(), table);
+}
+
+// What a curve is: its column, letter and unit, the place, the reference's
+// section and how the scenario's is matched to it, the window and the tolerance.
+void CompareSeries::describe_curve(JsonWriter& j, const Curve& c, bool with_place) const {
+    j.key("column").string(c.column);
+    j.key("variable").string(std::string_view(&c.letter, 1));
+    if (const std::optional<std::string> unit = words::unit_of(c.letter)) j.key("unit").string(*unit);
+    if (with_place) j.key("place").string(place_name(c.place));
+    j.key("reach").integer(c.place.reach);
+    j.key("pk").value(c.place.pk);
+    j.key("section").integer(c.section);
+    j.key("section_pk").value(c.section_pk);
+    j.key("matched").string(matched_word(c.match.matched));
+    j.key("gap").number(c.match.matched == analysis::Matched::outside ? std::nullopt
+                                                                       : std::optional<double>(c.match.at.gap));
+    j.key("window");
+    write_window(j, asked_.extraction.from_hours, asked_.extraction.to_hours);
+    write_tolerance(j, c.letter, asked_.tolerances.at(c.letter));
+}
+
+// The values of each point of a curve: its date, both runs' values, their
+// difference and what it means.
+void CompareSeries::write_points(JsonWriter& j, const Curve& c, const std::optional<TimeOrigin>& t0) const {
+    j.key("hours").begin_array();
+    for (std::size_t k = 0; k < c.points; ++k) j.number(hours_of(c.reference_t(k)));
+    j.end_array();
+    if (t0) {
+        j.key("dates").begin_array();
+        for (std::size_t k = 0; k < c.points; ++k) j.string(t0->date_text(c.reference_t(k)));
+        j.end_array();
+    }
+    j.key("reference").begin_array();
+    for (std::size_t k = 0; k < c.points; ++k) j.value(c.reference[k].value);
+    j.end_array();
+    j.key("scenario").begin_array();
+    for (std::size_t k = 0; k < c.points; ++k) {
+        const Point& x = point(c, k);
+        if (!(x.cell & has_scenario)) {
+            j.null();
+        } else if (x.cell & scenario_stored) {
+            j.value(static_cast<float>(x.scenario));
+        } else {
+            j.number(x.scenario);
+        }
+    }
+    j.end_array();
+    j.key("difference").begin_array();
+    for (std::size_t k = 0; k < c.points; ++k) {
+        const Point& x = point(c, k);
+        j.number(x.cell & has_difference ? std::optional<double>(x.difference()) : std::nullopt);
+    }
+    j.end_array();
+    j.key("change").begin_array();
+    for (std::size_t k = 0; k < c.points; ++k) {
+        if (const std::optional<analysis::Change> change = change_in(point(c, k).cell)) {
+            j.string(change_word(*change));
+        } else {
+            j.null();
+        }
+    }
+    j.end_array();
 }
 
 void CompareSeries::write_document(JsonWriter& j) {
@@ -337,65 +457,25 @@ void CompareSeries::write_document(JsonWriter& j) {
         write_summary_document(j);
         return;
     }
+    write_curves(j, true);
+}
+
+void CompareSeries::write_description(JsonWriter& j) {
+    if (summary_) {
+        write_summary_document(j);
+        return;
+    }
+    write_curves(j, false);
+}
+
+void CompareSeries::write_curves(JsonWriter& j, bool points) const {
     const std::optional<TimeOrigin>& t0 = asked_.extraction.t0;
     j.key("curves").begin_array();
-    for (Curve& c : curves_) {
+    for (const Curve& c : curves_) {
         j.begin_object();
-        j.key("column").string(c.column);
-        j.key("variable").string(std::string_view(&c.letter, 1));
-        if (const std::optional<std::string> unit = words::unit_of(c.letter)) j.key("unit").string(*unit);
-        j.key("reach").integer(c.place.reach);
-        j.key("pk").value(c.place.pk);
-        j.key("section").integer(c.section);
-        j.key("section_pk").value(c.section_pk);
-        j.key("matched").string(matched_word(c.match.matched));
-        j.key("gap").number(c.match.matched == analysis::Matched::outside ? std::nullopt
-                                                                           : std::optional<double>(c.match.at.gap));
-        j.key("window");
-        write_window(j, asked_.extraction.from_hours, asked_.extraction.to_hours);
-        write_tolerance(j, c.letter, asked_.tolerances.at(c.letter));
+        describe_curve(j, c, false);
         j.key("points").integer(static_cast<std::int64_t>(c.points));
-        j.key("hours").begin_array();
-        for (std::size_t k = 0; k < c.points; ++k) j.number(hours_of(c.reference_t(k)));
-        j.end_array();
-        if (t0) {
-            j.key("dates").begin_array();
-            for (std::size_t k = 0; k < c.points; ++k) j.string(t0->date_text(c.reference_t(k)));
-            j.end_array();
-        }
-        j.key("reference").begin_array();
-        for (std::size_t k = 0; k < c.points; ++k) j.value(c.reference[k].value);
-        j.end_array();
-        const analysis::Tolerance tolerance = asked_.tolerances.at(c.letter).tolerance;
-        std::vector<analysis::Compared> compared;
-        c.verdict = {};
-        j.key("scenario").begin_array();
-        {
-            ScenarioReader scen(c.scenario_t, c.scenario_v, asked_.shift_seconds);
-            for (std::size_t k = 0; k < c.points; ++k) {
-                const std::optional<double> s = scen.at(c.reference_t(k));
-                if (s && scen.stored()) {
-                    j.value(static_cast<float>(*s));
-                } else {
-                    j.number(s);
-                }
-                compared.push_back(analysis::compare_values(c.reference_v(k), s, tolerance));
-                c.verdict.add(k, compared.back());
-            }
-        }
-        j.end_array();
-        j.key("difference").begin_array();
-        for (const analysis::Compared& d : compared) j.number(d.difference);
-        j.end_array();
-        j.key("change").begin_array();
-        for (const analysis::Compared& d : compared) {
-            if (d.change) {
-                j.string(change_word(*d.change));
-            } else {
-                j.null();
-            }
-        }
-        j.end_array();
+        if (points) write_points(j, c, t0);
         j.key("verdict");
         write_verdict(j, c.verdict, [&](std::size_t k, JsonWriter& w) { w.key("hours").number(hours_of(c.reference_t(k))); });
         j.end_object();
@@ -439,13 +519,15 @@ CompareSeries::Both CompareSeries::figures(const Curve& c) const {
         v.push_back(c.reference_v(k));
     }
     b.reference = figures_of(t, v, threshold, c.letter == 'Q');
+    std::vector<double> own_t, own_v;
+    scenario_curve(c, own_t, own_v);
     t.clear();
     v.clear();
-    for (std::size_t k = 0; k < c.scenario_t.size(); ++k) {
-        const double at = c.scenario_t[k] + asked_.shift_seconds;
+    for (std::size_t k = 0; k < own_t.size() && k < own_v.size(); ++k) {
+        const double at = own_t[k] + asked_.shift_seconds;
         if (at < window_.from || at > window_.to) continue;
         t.push_back(at);
-        v.push_back(c.scenario_v[k]);
+        v.push_back(own_v[k]);
     }
     b.scenario = figures_of(t, v, threshold, c.letter == 'Q');
     const auto peak = [](const Figures& f) { return f.peak ? std::optional<double>(f.peak->value) : std::nullopt; };
@@ -463,9 +545,9 @@ void CompareSeries::summarize() {
     }
 }
 
-void CompareSeries::write_summary(Output& out) {
+template <class Table>
+void CompareSeries::summary_table(Table& table) const {
     const bool units = asked_.extraction.units;
-    CsvTable table(out, asked_.extraction.separator);
     for (const char* name : {"place", "reach", "pk", "section", "section_pk", "matched", "gap"}) table.field(name);
     const std::vector<char>& letters = asked_.extraction.letters;
     for (const char letter : letters) {
@@ -535,7 +617,6 @@ void CompareSeries::write_summary(Output& out) {
         }
         table.end_row();
     }
-    table.flush();
 }
 
 void CompareSeries::write_summary_document(JsonWriter& j) {
@@ -544,20 +625,7 @@ void CompareSeries::write_summary_document(JsonWriter& j) {
     for (const Curve& c : curves_) {
         const Both b = figures(c);
         j.begin_object();
-        j.key("column").string(c.column);
-        j.key("variable").string(std::string_view(&c.letter, 1));
-        if (const std::optional<std::string> unit = words::unit_of(c.letter)) j.key("unit").string(*unit);
-        j.key("place").string(place_name(c.place));
-        j.key("reach").integer(c.place.reach);
-        j.key("pk").value(c.place.pk);
-        j.key("section").integer(c.section);
-        j.key("section_pk").value(c.section_pk);
-        j.key("matched").string(matched_word(c.match.matched));
-        j.key("gap").number(c.match.matched == analysis::Matched::outside ? std::nullopt
-                                                                           : std::optional<double>(c.match.at.gap));
-        j.key("window");
-        write_window(j, asked_.extraction.from_hours, asked_.extraction.to_hours);
-        write_tolerance(j, c.letter, asked_.tolerances.at(c.letter));
+        describe_curve(j, c, true);
         const auto figures_member = [&](const char* key, const Figures& f, bool stored) {
             j.key(key).begin_object();
             j.key("peak");
@@ -611,27 +679,15 @@ CfDataset CompareSeries::netcdf_dataset(const TimeOrigin& t0) {
     std::vector<double> hours;
     std::vector<std::vector<float>> ref(curves_.size());
     std::vector<std::vector<double>> scen(curves_.size()), diff(curves_.size());
-    std::vector<ScenarioReader> readers;
-    std::vector<analysis::Tolerance> tolerances;
-    readers.reserve(curves_.size());
-    for (Curve& c : curves_) {
-        readers.emplace_back(c.scenario_t, c.scenario_v, asked_.shift_seconds);
-        tolerances.push_back(asked_.tolerances.at(c.letter).tolerance);
-        c.verdict = {};
-    }
-    each_row([&](double t, const std::vector<std::optional<std::size_t>>& k) {
-        hours.push_back(hours_of(t));
+    for (std::size_t r = 0; r < row_t_.size(); ++r) {
+        hours.push_back(hours_of(row_t_[r]));
         for (std::size_t i = 0; i < curves_.size(); ++i) {
-            Curve& c = curves_[i];
-            const std::optional<std::size_t> at = k[c.group];
-            const std::optional<double> s = at ? readers[i].at(t) : std::nullopt;
-            const float r = at ? c.reference[*at].value : cf_fill_float;
-            ref[i].push_back(r);
-            scen[i].push_back(s ? *s : cf_fill_double);
-            diff[i].push_back(at && s && std::isfinite(r) ? *s - static_cast<double>(r) : cf_fill_double);
-            if (at) c.verdict.add(*at, analysis::compare_values(static_cast<double>(r), s, tolerances[i]));
+            const Point& x = points_[r * curves_.size() + i];
+            ref[i].push_back(x.cell & has_point ? x.reference : cf_fill_float);
+            scen[i].push_back(x.cell & has_scenario ? x.scenario : cf_fill_double);
+            diff[i].push_back(x.cell & has_difference ? x.difference() : cf_fill_double);
         }
-    });
+    }
     const std::size_t rows = hours.size();
 
     CfDataset d;

@@ -27,7 +27,9 @@ public:
     void plan(ComparedRun& reference, ComparedRun& scenario) override;
     void served(ComparedRun& reference, ComparedRun& scenario, Warnings& warnings) override;
     void write_table(Output& out) override;
+    void write_columns(ColumnTable& table) override;
     void write_document(JsonWriter& j) override;
+    void write_description(JsonWriter& j) override;
     std::vector<std::string> verdict_lines() const override;
     CfDataset netcdf_dataset(const TimeOrigin& t0) override;
 
@@ -45,13 +47,11 @@ private:
         std::size_t group = 0;                       // curves of one letter share the reference's records
         // After the passes: the reference's points in the window, as its
         // engine keeps them (not copied: a curve of a large run is millions of
-        // points), and the scenario's curve at the place on its own dates
-        // (seconds in its time), which may be taken between two sections.
+        // points).
         const results::SeriesPoint* reference = nullptr;
         std::size_t points = 0;
         double reference_t(std::size_t k) const { return reference[k].t; }
         double reference_v(std::size_t k) const { return static_cast<double>(reference[k].value); }
-        std::vector<double> scenario_t, scenario_v;
         analysis::Verdict verdict;
     };
     struct Group {
@@ -59,15 +59,30 @@ private:
         char letter = 0;
         std::vector<std::size_t> curves;
     };
-    // Calls on_row(t, k) for each row of the table: k[g] is the index of
-    // group g's point at the row's date, or none.
-    template <class OnRow>
-    void each_row(OnRow on_row) const;
+    // The scenario's curve at a place on its own dates (seconds in its
+    // time), taken between two sections when it has none at the Pk.
+    void scenario_curve(const Curve& c, std::vector<double>& t, std::vector<double>& v) const;
+    // Each curve read against the scenario's, point by point, and its verdict.
+    void compare_points();
+    // `t` and `v`: room for the scenario's curve.
+    void compare_curve(std::size_t i, std::vector<double>& t, std::vector<double>& v);
+    // The rows of the table: each group's points merged by date.
+    void make_rows();
     struct Both;
     Both figures(const Curve& c) const;
     // The verdict of the peaks of each letter over the places.
     void summarize();
-    void write_summary(Output& out);
+    // `points`: with the values of each point.
+    void write_curves(JsonWriter& j, bool points) const;
+    void describe_curve(JsonWriter& j, const Curve& c, bool with_place) const;
+    void write_points(JsonWriter& j, const Curve& c, const std::optional<TimeOrigin>& t0) const;
+    // The table, as text (CsvTable) or as columns (ColumnTable).
+    template <class Table>
+    void table_head(Table& table) const;
+    template <class Table>
+    void table_rows(std::size_t first, std::size_t end, Table& table) const;
+    template <class Table>
+    void summary_table(Table& table) const;
     void write_summary_document(JsonWriter& j);
 
     const CompareOptions::Checked& asked_;
@@ -77,6 +92,24 @@ private:
     WindowSeconds window_{};
     std::vector<Curve> curves_;
     std::vector<Group> groups_;
+    // The comparison at a point of a curve: the reference's value, the
+    // scenario's read at its date, and the flags of what the cell holds; the
+    // difference is the one subtraction away.
+    struct Point {
+        double scenario = 0.0;
+        float reference = 0.0f;
+        std::uint8_t cell = 0;
+        double difference() const { return scenario - static_cast<double>(reference); }
+    };
+    // Row r is dated row_t_[r]; point k of group g is in row group_rows_[g][k].
+    // The comparison of curve i there is points_[r * curves + i], kept row
+    // after row as the table is written.
+    std::vector<double> row_t_;
+    std::vector<std::vector<std::size_t>> group_rows_;
+    std::vector<Point> points_;
+    const Point& point(const Curve& c, std::size_t k) const {
+        return points_[group_rows_[c.group][k] * curves_.size() + static_cast<std::size_t>(&c - curves_.data())];
+    }
     std::vector<analysis::Verdict> peak_verdicts_;  // per letter, with --summary
 };
 

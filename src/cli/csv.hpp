@@ -46,6 +46,11 @@ public:
     void flush() { buffer_.flush(); }
 
     std::string_view text() const { return buffer_.text(); }
+    // Starts again from nothing, keeping the room of the text made before.
+    void clear() {
+        buffer_.clear();
+        row_started_ = false;
+    }
 
 private:
     char* start_number() {

@@ -35,6 +35,8 @@ public:
 
     // What is held and not yet handed on (the whole text without an Output).
     std::string_view text() const { return {data_.get(), size_}; }
+    // Drops what is held, keeping the room made for it: a text made again and again.
+    void clear() { size_ = 0; }
     // Hands what is held to the Output.
     void flush();
 

@@ -188,27 +188,8 @@ private:
         j.begin_object();
         write_head(j, "profile", run, files.described());
         write_time_origin(j, asked_.t0);
-        if (along_path()) {
-            j.key("reaches").begin_array();
-            for (const std::int32_t reach : reaches_) j.integer(reach);
-            j.end_array();
-        } else {
-            j.key("reach").integer(reaches_.front());
-        }
-        j.key("sections").begin_array();
-        for (const Row& row : rows_) j.integer(row.section);
-        j.end_array();
-        j.key("pk").begin_array();
-        for (const Row& row : rows_) j.value(row.pk);
-        j.end_array();
-        if (along_path()) {
-            j.key("section_reaches").begin_array();
-            for (const Row& row : rows_) j.integer(row.reach);
-            j.end_array();
-            j.key("distance").begin_array();
-            for (const double d : distances_) j.number(d);
-            j.end_array();
-        }
+        write_reaches(j, reaches_);
+        write_path_sections(j, rows_, distances_, along_path());
         j.key("profiles").begin_array();
         for (const AtTime& a : at_) {
             const results::ProfileResult& r = a.file->engine->profile(a.requests.front());

@@ -42,4 +42,14 @@ std::vector<double> distances_along(const std::vector<std::vector<float>>& pks) 
     return distances;
 }
 
+void write_reaches(JsonWriter& j, const std::vector<std::int32_t>& reaches) {
+    if (reaches.size() > 1) {
+        j.key("reaches").begin_array();
+        for (const std::int32_t reach : reaches) j.integer(reach);
+        j.end_array();
+    } else {
+        j.key("reach").integer(reaches.front());
+    }
+}
+
 }  // namespace cli

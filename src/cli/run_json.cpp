@@ -14,7 +14,11 @@ Json document_head(const char* command) {
 void write_head(JsonWriter& j, const char* command, const RunFiles& run, const std::vector<FileRead>& files) {
     j.key("rododori").string(version);
     j.key("command").string(command);
-    j.key("run").begin_object();
+    write_run_files(j, "run", run, files);
+}
+
+void write_run_files(JsonWriter& j, const char* key, const RunFiles& run, const std::vector<FileRead>& files) {
+    j.key(key).begin_object();
     j.key("base").string(run.base);
     j.key("index").string(run.index);
     j.key("results_files").begin_array();

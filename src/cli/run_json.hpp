@@ -27,6 +27,8 @@ struct FileRead {
 };
 // Writes the members "rododori" and "command" of a document, then "run".
 void write_head(JsonWriter& j, const char* command, const RunFiles& run, const std::vector<FileRead>& files);
+// The member `key` describing a run: its base, index and the results files read.
+void write_run_files(JsonWriter& j, const char* key, const RunFiles& run, const std::vector<FileRead>& files);
 
 // Writes the window asked, in hours ({"from_hours": .., "to_hours": ..}, null
 // where a bound is not given).

@@ -330,6 +330,31 @@ TEST(CliCompare, SeriesOnTheReferencesDatesNeverExtrapolated) {
     EXPECT_EQ(curve["verdict"]["largest_rise"], nullptr);
 }
 
+// Letters stored at different dates share the rows of their common dates;
+// a row without a point of a letter leaves its three columns empty, in the
+// table as in the document.
+TEST(CliCompare, SeriesOfLettersStoredAtDifferentDates) {
+    TempDir dir;
+    ResultsImage run(chain({{0, 100, 200, 300, 400}}));
+    for (int h = 0; h <= 3; ++h) {
+        run.record(3600.0 * h, 'Z', std::vector<float>(5, 100.0f + static_cast<float>(h)));
+        if (h % 2 == 0) run.record(3600.0 * h, 'Q', std::vector<float>(5, 10.0f + static_cast<float>(h)));
+    }
+    write_run(dir, run, "ref", "ref.bin");
+    write_run(dir, run, "scen", "scen.bin");
+    const RunResult r = run_program(dir.path(), "", "compare series ref scen --var Z,Q --at 1:300");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "hours,Z_1_300_ref,Z_1_300_scen,Z_1_300_diff,Q_1_300_ref,Q_1_300_scen,Q_1_300_diff\n"
+              "0,100,100,0,10,10,0\n1,101,101,0,,,\n2,102,102,0,12,12,0\n3,103,103,0,,,\n");
+    const RunResult j = run_program(dir.path(), "", "compare series ref scen --var Z,Q --at 1:300 --format json");
+    ASSERT_EQ(j.status, 0) << j.err;
+    const auto q = nlohmann::json::parse(j.out)["curves"][1];
+    EXPECT_EQ(q["hours"], nlohmann::json::parse("[0, 2]"));
+    EXPECT_EQ(q["scenario"], nlohmann::json::parse("[10, 12]"));
+    EXPECT_EQ(q["difference"], nlohmann::json::parse("[0, 0]"));
+}
+
 TEST(CliCompare, SeriesSummaryPeaksArrivalsAndVolumes) {
     Shape delayed;
     delayed.delay_hours = 1;
@@ -423,6 +448,44 @@ TEST(CliCompare, RunsThatCannotBeComparedAreRefusedBeforeAnythingIsWritten) {
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("verdict"), std::string::npos) << r.err;
+    }
+}
+
+// A letter one run lacks is known from the records' heads, not from a pass:
+// the scenario's pass would be refused at its short record (status 3), and
+// the refusal of the letter comes first. A letter written only from a later
+// date is found further on, and the comparison goes on.
+TEST(CliCompare, AMissingLetterIsRefusedBeforeEitherPass) {
+    Shape without_q;
+    without_q.with_q = false;
+    ResultsImage short_record = make_run(without_q);
+    short_record.record(6 * 3600.0, 'Z', {100, 101});  // no value for the sections beyond the second
+    ResultsImage late_q = make_run(without_q);
+    late_q.record(6 * 3600.0, 'Q', {10, 11, 12, 13, 14, 10, 10.5f, 11});
+    struct Case {
+        const char* what;
+        const ResultsImage& scenario;
+        const char* args;
+        int status;
+        const char* said;
+    };
+    const std::string missing =
+        "rododori : la variable Q n'a aucun enregistrement dans scen.bin (le scenario scen) ; variables de la "
+        "reference : Z, Q ; du scenario : Z\n";
+    const Case cases[] = {
+        {"a series", short_record, "series ref scen --var Z,Q --at 1:400", 1, missing.c_str()},
+        {"a profile", short_record, "profile ref scen --var Q,Z --reach 1 --max", 1, missing.c_str()},
+        {"a letter from a later date", late_q, "series ref scen --var Z,Q --at 1:400 -o out.csv", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        write_run(dir, make_run({}), "ref", "ref.bin");
+        write_run(dir, c.scenario, "scen", "scen.bin");
+        const RunResult r = run_program(dir.path(), "", std::string("compare ") + c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out, "");
+        if (c.status != 0) EXPECT_EQ(r.err, c.said);
     }
 }
 
