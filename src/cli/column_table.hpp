@@ -38,6 +38,13 @@ public:
     void value(float v);    // a stored value
     void number(double v);  // hours and other doubles
     void empty();
+    void number_or_empty(const std::optional<double>& v) {
+        if (v) {
+            number(*v);
+        } else {
+            empty();
+        }
+    }
     void end_row();
     void flush() {}
 

@@ -32,4 +32,15 @@ CfVariable text_variable(const std::string& name, std::vector<std::string> dimen
     return {name, std::move(dimensions), {{"long_name", long_name}}, std::move(values)};
 }
 
+void add_matching_variables(CfDataset& d, const std::string& dimension, std::vector<std::string> matched,
+                            std::vector<double> gaps) {
+    d.variables.push_back(text_variable("matched", {dimension},
+                                        "appariement au scenario (same, interpolated, too_far, outside)", std::move(matched)));
+    d.variables.push_back({"gap",
+                           {dimension},
+                           {{"long_name", std::string("ecart de Pk entre les sections du scenario de part et d'autre")},
+                            {"_FillValue", cf_fill_double}},
+                           std::move(gaps)});
+}
+
 }  // namespace cli

@@ -21,4 +21,10 @@ std::vector<CfAttribute> compared_attributes(char letter, ComparedSide side, con
 CfVariable text_variable(const std::string& name, std::vector<std::string> dimensions, const std::string& long_name,
                          std::vector<std::string> values);
 
+// `matched` and `gap` over `dimension`: how the scenario's sections are
+// matched to each of the reference's, and the distance between the two
+// around its Pk.
+void add_matching_variables(CfDataset& d, const std::string& dimension, std::vector<std::string> matched,
+                            std::vector<double> gaps);
+
 }  // namespace cli

@@ -281,13 +281,7 @@ void CompareProfile::write_rows(Table& table) const {
             for (const char* side : {"_time_ref", "_time_scen"}) table.field(c.name + side);
     }
     table.end_row();
-    const auto number = [&](const std::optional<double>& v) {
-        if (v) {
-            table.number(*v);
-        } else {
-            table.empty();
-        }
-    };
+    const auto number = [&](const std::optional<double>& v) { table.number_or_empty(v); };
     const auto hours = [&](const std::optional<double>& t) { number(t ? std::optional<double>(hours_of(*t)) : std::nullopt); };
     for (std::size_t r = 0; r < rows_.size(); ++r) {
         const Row& row = rows_[r];
@@ -460,13 +454,7 @@ CfDataset CompareProfile::netcdf_dataset(const TimeOrigin& t0) {
                                {{"long_name", std::string("distance le long du chemin depuis sa premiere section")}},
                                distances_});
     }
-    d.variables.push_back(text_variable("matched", {"section"},
-                                        "appariement au scenario (same, interpolated, too_far, outside)", std::move(matched)));
-    d.variables.push_back({"gap",
-                           {"section"},
-                           {{"long_name", std::string("ecart de Pk entre les sections du scenario de part et d'autre")},
-                            {"_FillValue", cf_fill_double}},
-                           std::move(gaps)});
+    add_matching_variables(d, "section", std::move(matched), std::move(gaps));
     for (const Column& c : columns_) {
         std::vector<float> ref;
         std::vector<double> scen, diff, t_ref, t_scen, t_diff;

@@ -54,13 +54,7 @@ CfDataset CompareSeries::netcdf_dataset(const TimeOrigin& t0) {
                            std::move(sections)});
     d.variables.push_back({"section_pk", {"station"}, {{"long_name", std::string("Pk de la section de la reference")}},
                            std::move(section_pks)});
-    d.variables.push_back(text_variable("matched", {"station"},
-                                        "appariement au scenario (same, interpolated, too_far, outside)", std::move(matched)));
-    d.variables.push_back({"gap",
-                           {"station"},
-                           {{"long_name", std::string("ecart de Pk entre les sections du scenario de part et d'autre")},
-                            {"_FillValue", cf_fill_double}},
-                           std::move(gaps)});
+    add_matching_variables(d, "station", std::move(matched), std::move(gaps));
     const std::vector<char>& letters = asked_.extraction.letters;
     for (std::size_t l = 0; l < letters.size(); ++l) {
         const char letter = letters[l];

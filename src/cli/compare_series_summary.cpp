@@ -107,13 +107,7 @@ void CompareSeries::summary_table(Table& table) const {
             for (const char* side : {"_volume_ref", "_volume_scen", "_volume_diff"}) table.field(l + side);
     }
     table.end_row();
-    const auto number = [&](const std::optional<double>& v) {
-        if (v) {
-            table.number(*v);
-        } else {
-            table.empty();
-        }
-    };
+    const auto number = [&](const std::optional<double>& v) { table.number_or_empty(v); };
     const auto stored = [&](const std::optional<double>& v, bool as_stored) {
         if (v && as_stored) {
             table.value(static_cast<float>(*v));

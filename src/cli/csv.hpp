@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,13 @@ public:
     void empty() {
         if (row_started_) buffer_.put(separator_);
         row_started_ = true;
+    }
+    void number_or_empty(const std::optional<double>& v) {
+        if (v) {
+            number(*v);
+        } else {
+            empty();
+        }
     }
     void end_row() {
         buffer_.put('\n');

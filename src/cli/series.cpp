@@ -420,13 +420,7 @@ private:
             if (asked_.t0 && n.ends_with("_hours")) table.field(std::string(n.substr(0, n.size() - 6)) + "_time");
         }
         table.end_row();
-        const auto number = [&](const std::optional<double>& v) {
-            if (v) {
-                table.number(*v);
-            } else {
-                table.empty();
-            }
-        };
+        const auto number = [&](const std::optional<double>& v) { table.number_or_empty(v); };
         const auto hours = [&](const std::optional<double>& t) {
             number(t ? std::optional<double>(hours_of(*t)) : std::nullopt);
             if (!asked_.t0) return;
