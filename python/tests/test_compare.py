@@ -154,13 +154,8 @@ def test_refusals_carry_the_command_lines_message(cli, crue, odd_run, odd_scen, 
          ["profile", odd_run, odd_scen, "--var", "Z", "--reach", "1", "--max", "--tolerance=Z=-1"]),
         (rododori.BadArgument, dict(kind="series", var="Z"), ["series", odd_run, odd_scen, "--var", "Z"]),
     ]
-    statuses = {rododori.RequestRefused: 1, rododori.BadArgument: 2, rododori.RunNotFound: 3,
-                rododori.CorruptResults: 3}
     for error, kwargs, args in cases:
-        status, message = cli.message("compare", *args)
-        with pytest.raises(error) as caught:
-            rododori.compare(args[1], args[2], **kwargs)
-        assert (str(caught.value), status) == (message, statuses[error])
+        cli.refuses_alike(error, lambda: rododori.compare(args[1], args[2], **kwargs), "compare", *args)
 
 
 def test_a_partial_run_warns_and_compares_what_was_read(cli, crue, cut_run):
