@@ -54,7 +54,7 @@ void compare(Comparison& comparison, const char* command, const CompareOptions::
         if (format == Format::netcdf) {
             CfDataset d = comparison.netcdf_dataset(*asked.extraction.t0);
             d.attributes = netcdf_attributes(command, reference, scenario, asked.shift_seconds);
-            write_output(asked.output, netcdf_bytes(d, *asked.output));
+            write_netcdf(d, *asked.output);
             for (const std::string& line : comparison.verdict_lines()) write_error_line("rododori : " + line);
             return;
         }

@@ -13,19 +13,10 @@ namespace cli {
 // values, the scenario's read at those dates and their difference.
 CfDataset CompareSeries::netcdf_dataset(const TimeOrigin& t0) {
     const std::size_t stations = places_.size();
+    const std::size_t rows = row_t_.size();
     std::vector<double> hours;
-    std::vector<std::vector<float>> ref(curves_.size());
-    std::vector<std::vector<double>> scen(curves_.size()), diff(curves_.size());
-    for (std::size_t r = 0; r < row_t_.size(); ++r) {
-        hours.push_back(hours_of(row_t_[r]));
-        for (std::size_t i = 0; i < curves_.size(); ++i) {
-            const Point& x = points_[r * curves_.size() + i];
-            ref[i].push_back(x.cell & has_point ? x.reference : cf_fill_float);
-            scen[i].push_back(x.cell & has_scenario ? x.scenario : cf_fill_double);
-            diff[i].push_back(x.cell & has_difference ? x.difference() : cf_fill_double);
-        }
-    }
-    const std::size_t rows = hours.size();
+    hours.reserve(rows);
+    for (const double t : row_t_) hours.push_back(hours_of(t));
 
     CfDataset d;
     d.dimensions = {{"station", stations}, {"time", rows}};
@@ -58,13 +49,21 @@ CfDataset CompareSeries::netcdf_dataset(const TimeOrigin& t0) {
     const std::vector<char>& letters = asked_.extraction.letters;
     for (std::size_t l = 0; l < letters.size(); ++l) {
         const char letter = letters[l];
+        // Station after station, each over every row: the cells, kept row
+        // after row, are read across; each value is copied once.
         std::vector<float> r;
         std::vector<double> s, x;
+        r.reserve(stations * rows);
+        s.reserve(stations * rows);
+        x.reserve(stations * rows);
         for (std::size_t p = 0; p < stations; ++p) {
             const std::size_t i = l * stations + p;
-            r.insert(r.end(), ref[i].begin(), ref[i].end());
-            s.insert(s.end(), scen[i].begin(), scen[i].end());
-            x.insert(x.end(), diff[i].begin(), diff[i].end());
+            for (std::size_t row = 0; row < rows; ++row) {
+                const Point& cell = points_[row * curves_.size() + i];
+                r.push_back(cell.cell & has_point ? cell.reference : cf_fill_float);
+                s.push_back(cell.cell & has_scenario ? cell.scenario : cf_fill_double);
+                x.push_back(cell.cell & has_difference ? cell.difference() : cf_fill_double);
+            }
         }
         const std::string name(1, letter);
         const std::string coordinates = "time station_name";
