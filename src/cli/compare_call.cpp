@@ -77,12 +77,7 @@ void compare(Comparison& comparison, const char* command, const CompareOptions::
                 j.end_object();
                 j.finish();
             };
-            if (format == Format::html) {
-                write_page(buffer, document, warnings.lines());
-            } else {
-                JsonWriter j(buffer);
-                document(j);
-            }
+            write_json_or_page(buffer, format == Format::html, document, warnings.lines());
             buffer.flush();
         }
         out.close();

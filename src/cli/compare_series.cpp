@@ -358,13 +358,9 @@ void CompareSeries::write_columns(ColumnTable& table) {
 // section and how the scenario's is matched to it, the window and the tolerance.
 void CompareSeries::describe_curve(JsonWriter& j, const Curve& c, bool with_place) const {
     j.key("column").string(c.column);
-    j.key("variable").string(std::string_view(&c.letter, 1));
-    if (const std::optional<std::string> unit = words::unit_of(c.letter)) j.key("unit").string(*unit);
+    write_variable(j, c.letter);
     if (with_place) j.key("place").string(place_name(c.place));
-    j.key("reach").integer(c.place.reach);
-    j.key("pk").value(c.place.pk);
-    j.key("section").integer(c.section);
-    j.key("section_pk").value(c.section_pk);
+    write_place_section(j, c.place, c.section, c.section_pk);
     j.key("matched").string(matched_word(c.match.matched));
     j.key("gap").number(c.match.matched == analysis::Matched::outside ? std::nullopt
                                                                        : std::optional<double>(c.match.at.gap));

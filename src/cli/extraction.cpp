@@ -119,12 +119,7 @@ void extract(Extraction& extraction, const std::string& base, Format format, con
         } else {
             OutputBuffer buffer(out);
             const auto document = [&](JsonWriter& j) { extraction.write_document(j, run, files, warnings); };
-            if (format == Format::html) {
-                write_page(buffer, document, warnings.lines());
-            } else {
-                JsonWriter j(buffer);
-                document(j);
-            }
+            write_json_or_page(buffer, format == Format::html, document, warnings.lines());
             buffer.flush();
         }
         out.close();

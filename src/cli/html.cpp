@@ -86,6 +86,16 @@ void write_page(OutputBuffer& out, const std::function<void(JsonWriter&)>& write
         warnings);
 }
 
+void write_json_or_page(OutputBuffer& out, bool page, const std::function<void(JsonWriter&)>& write_document,
+                        const std::vector<std::string>& warnings) {
+    if (page) {
+        write_page(out, write_document, warnings);
+    } else {
+        JsonWriter j(out);
+        write_document(j);
+    }
+}
+
 std::string html_page(std::string_view document, const std::vector<std::string>& warnings) {
     OutputBuffer out;
     write_template(out, [&](OutputBuffer& o) { o.append(script_safe_json(document)); }, warnings);

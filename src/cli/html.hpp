@@ -20,6 +20,10 @@ namespace cli {
 void write_page(OutputBuffer& out, const std::function<void(JsonWriter&)>& write_document,
                 const std::vector<std::string>& warnings);
 
+// The document as JSON text or, with `page`, inside its page (write_page).
+void write_json_or_page(OutputBuffer& out, bool page, const std::function<void(JsonWriter&)>& write_document,
+                        const std::vector<std::string>& warnings);
+
 // The page of a document already written as text.
 std::string html_page(std::string_view document, const std::vector<std::string>& warnings);
 

@@ -54,4 +54,16 @@ void write_time_origin(JsonWriter& j, const std::optional<TimeOrigin>& t0) {
     j.key("t0").string(t0->date_text(0.0));
 }
 
+void write_variable(JsonWriter& j, char letter) {
+    j.key("variable").string(std::string_view(&letter, 1));
+    if (const std::optional<std::string> unit = words::unit_of(letter)) j.key("unit").string(*unit);
+}
+
+void write_place_section(JsonWriter& j, const Place& place, std::int32_t section, float section_pk) {
+    j.key("reach").integer(place.reach);
+    j.key("pk").value(place.pk);
+    j.key("section").integer(section);
+    j.key("section_pk").value(section_pk);
+}
+
 }  // namespace cli

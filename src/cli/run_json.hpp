@@ -10,6 +10,7 @@
 #include "cli/json_writer.hpp"
 #include "cli/status.hpp"
 #include "cli/run_files.hpp"
+#include "cli/values.hpp"
 #include "results/results_file.hpp"
 #include "words/letters.hpp"
 
@@ -25,6 +26,13 @@ struct FileRead {
     bool long_dates = false;
     std::vector<char> letters;
 };
+// The members "variable" and, when it has one, "unit" of a curve of `letter`.
+void write_variable(JsonWriter& j, char letter);
+
+// The members "reach" and "pk" of a place asked, then "section" and
+// "section_pk" of the section chosen for it.
+void write_place_section(JsonWriter& j, const Place& place, std::int32_t section, float section_pk);
+
 // Writes the members "rododori" and "command" of a document, then "run".
 void write_head(JsonWriter& j, const char* command, const RunFiles& run, const std::vector<FileRead>& files);
 // The member `key` describing a run: its base, index and the results files read.

@@ -302,12 +302,8 @@ private:
         for (const Curve& c : curves_) {
             j.begin_object();
             j.key("column").string(c.column);
-            j.key("variable").string(std::string_view(&c.letter, 1));
-            if (const std::optional<std::string> unit = words::unit_of(c.letter)) j.key("unit").string(*unit);
-            j.key("reach").integer(c.place.reach);
-            j.key("pk").value(c.place.pk);
-            j.key("section").integer(c.section);
-            j.key("section_pk").value(c.section_pk);
+            write_variable(j, c.letter);
+            write_place_section(j, c.place, c.section, c.section_pk);
             j.key("distance").number(c.distance);
             j.key("file").string(c.file->path);
             j.key("window");

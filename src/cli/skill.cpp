@@ -332,12 +332,8 @@ private:
         j.begin_object();
         j.key("gauge").string(g.column);
         j.key("name").string(g.place.label);
-        j.key("variable").string(std::string_view(&g.letter, 1));
-        if (const std::optional<std::string> unit = words::unit_of(g.letter)) j.key("unit").string(*unit);
-        j.key("reach").integer(g.place.reach);
-        j.key("pk").value(g.place.pk);
-        j.key("section").integer(g.section);
-        j.key("section_pk").value(g.section_pk);
+        write_variable(j, g.letter);
+        write_place_section(j, g.place, g.section, g.section_pk);
         j.key("datum").number(g.datum);
         j.key("file").string(g.file->path);
         j.key("scores").begin_array();
