@@ -132,4 +132,12 @@ std::string stored_dates_text(const results::VariableSummary& v) {
     return "de " + double_text(hours_of(v.first)) + " h a " + double_text(hours_of(v.last)) + " h";
 }
 
+std::size_t SharedSeriesRequests::request(RunResultsFile& file, char letter, std::int32_t section) {
+    for (const Asked& a : asked_)
+        if (a.file == &file && a.letter == letter && a.section == section) return a.request;
+    const std::size_t r = file.engine->add(results::SeriesRequest{static_cast<std::uint8_t>(letter), section, from_, to_});
+    asked_.push_back({&file, letter, section, r});
+    return r;
+}
+
 }  // namespace cli

@@ -57,6 +57,25 @@ private:
     std::vector<std::unique_ptr<RunResultsFile>> files_;
 };
 
+// Curves of one letter at one section of one file share one series request
+// of that file's engine, all over the same window (seconds).
+class SharedSeriesRequests {
+public:
+    SharedSeriesRequests(double from, double to) : from_(from), to_(to) {}
+    // The request for the curve, added to the file's engine when it is the first.
+    std::size_t request(RunResultsFile& file, char letter, std::int32_t section);
+
+private:
+    struct Asked {
+        RunResultsFile* file;
+        char letter;
+        std::int32_t section;
+        std::size_t request;
+    };
+    double from_, to_;
+    std::vector<Asked> asked_;
+};
+
 // A reach the network does not have is refused (status 1).
 void check_reach(const RunResultsFile& f, std::int32_t reach);
 // A Pk outside the reach's range of Pk is refused (status 1): its nearest

@@ -240,30 +240,14 @@ private:
                 curves_.push_back(std::move(c));
             }
         }
-        // Curves of one letter at one section of one file share one request.
-        struct Asked {
-            RunResultsFile* file;
-            char letter;
-            std::int32_t section;
-            std::size_t request;
-        };
-        std::vector<Asked> asked;
+        SharedSeriesRequests asked(window_.from, window_.to);
         for (std::size_t i = 0; i < curves_.size(); ++i) {
             Curve& c = curves_[i];
             const ChosenSection chosen = choose_section(*c.file, c.place);
             c.section = chosen.section;
             c.section_pk = chosen.pk;
             c.distance = chosen.distance;
-            auto same = std::find_if(asked.begin(), asked.end(), [&](const Asked& a) {
-                return a.file == c.file && a.letter == c.letter && a.section == c.section;
-            });
-            if (same == asked.end()) {
-                const std::size_t r = c.file->engine->add(results::SeriesRequest{
-                    static_cast<std::uint8_t>(c.letter), c.section, window_.from, window_.to});
-                asked.push_back({c.file, c.letter, c.section, r});
-                same = asked.end() - 1;
-            }
-            c.request = same->request;
+            c.request = asked.request(*c.file, c.letter, c.section);
             auto g = std::find_if(groups_.begin(), groups_.end(),
                                   [&](const Group& x) { return x.file == c.file && x.letter == c.letter; });
             if (g == groups_.end()) {

@@ -193,33 +193,18 @@ private:
     }
 
     void plan(RunResultsFiles& files) override {
-        struct Asked {
-            RunResultsFile* file;
-            char letter;
-            std::int32_t section;
-            std::size_t request;
-        };
-        std::vector<Asked> asked;
+        // The whole stored curve: an observation at the window's edge is
+        // paired with the stored dates around it, whether they lie inside the
+        // window or not.
+        const double forever = std::numeric_limits<double>::infinity();
+        SharedSeriesRequests asked(-forever, forever);
         for (Gauge& g : gauges_) {
             g.file = &files.for_letter(g.letter);
             // The section a series would take for the place.
             const ChosenSection chosen = choose_section(*g.file, g.place);
             g.section = chosen.section;
             g.section_pk = chosen.pk;
-            auto same = std::find_if(asked.begin(), asked.end(), [&](const Asked& a) {
-                return a.file == g.file && a.letter == g.letter && a.section == g.section;
-            });
-            if (same == asked.end()) {
-                // The whole stored curve: an observation at the window's edge
-                // is paired with the stored dates around it, whether they lie
-                // inside the window or not.
-                const double forever = std::numeric_limits<double>::infinity();
-                const std::size_t r = g.file->engine->add(
-                    results::SeriesRequest{static_cast<std::uint8_t>(g.letter), g.section, -forever, forever});
-                asked.push_back({g.file, g.letter, g.section, r});
-                same = asked.end() - 1;
-            }
-            g.request = same->request;
+            g.request = asked.request(*g.file, g.letter, g.section);
         }
     }
 
